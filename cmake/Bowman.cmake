@@ -23,10 +23,10 @@ function(bowman_library target)
   endif()
 endfunction()
 
-# bowman_test(<label> [DEPS libs...] [LABELS extra labels...])
+# bowman_test(<label> [DEPS libs...])
 # One GoogleTest program per test folder; every test carries the folder's label.
 function(bowman_test label)
-  cmake_parse_arguments(ARG "" "" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(target test_${label})
   if(TARGET ${target})
@@ -43,5 +43,5 @@ function(bowman_test label)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS "${label};${ARG_LABELS}")
+    PROPERTIES LABELS ${label})
 endfunction()

@@ -1,0 +1,42 @@
+#include "platform/app/Application.h"
+
+#include <atomic>
+
+namespace Platform {
+namespace {
+int frameRate = 60;
+std::string dataPath;
+bool focused = true;
+std::atomic<bool> quit{false};
+} // namespace
+
+int Application::targetFrameRate() {
+    return frameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    frameRate = fps;
+}
+const std::string& Application::persistentDataPath() {
+    return dataPath;
+}
+void Application::SetPersistentDataPath(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    dataPath = std::move(path);
+}
+bool Application::isFocused() {
+    return focused;
+}
+void Application::SetFocused(bool f) {
+    focused = f;
+}
+void Application::Quit() {
+    quit = true;
+}
+bool Application::quitRequested() {
+    return quit;
+}
+void Application::ResetQuit() {
+    quit = false;
+}
+
+} // namespace Platform

@@ -1,0 +1,88 @@
+#include "platform/app/Engine.h"
+
+#include <cassert>
+#include <cmath>
+
+namespace Platform {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine() : _previous(current) {
+    BecomeCurrent();
+}
+
+Engine::~Engine() {
+    // Components' OnDestroy may still reach modules, so the scene goes first.
+    _scene.Clear();
+    _modules.clear();
+    current = _previous;
+    if (current) {
+        current->BecomeCurrent();
+    } else {
+        Time::SetCurrent(nullptr);
+        Scene::SetCurrent(nullptr);
+    }
+}
+
+void Engine::BecomeCurrent() {
+    current = this;
+    Time::SetCurrent(&_time);
+    Scene::SetCurrent(&_scene);
+}
+
+Engine& Engine::Current() {
+    assert(current && "no engine");
+    return *current;
+}
+bool Engine::HasCurrent() {
+    return current != nullptr;
+}
+
+void Engine::Tick(float realDelta) {
+    _time.BeginFrame(realDelta);
+
+    for (auto& m : _modules)
+        m.module->Input(*this);
+
+    // The accumulator counts scaled time, so slow motion runs fewer fixed steps per frame.
+    _fixedAccumulator += _time.deltaTime;
+    while (_fixedAccumulator >= _time.fixedDeltaTime && _time.fixedDeltaTime > 0.0f) {
+        _fixedAccumulator -= _time.fixedDeltaTime;
+        _time.fixedTime += _time.fixedDeltaTime;
+        _scene.FixedUpdate();
+        for (auto& m : _modules)
+            m.module->FixedStep(*this, _time.fixedDeltaTime);
+    }
+
+    _scene.StartAndUpdate();
+    for (auto& m : _modules)
+        m.module->Animate(*this);
+    _scene.LateUpdate();
+    for (auto& m : _modules)
+        m.module->CameraBrain(*this);
+    for (auto& m : _modules)
+        m.module->Render(*this);
+    _scene.FlushDestroys(_time.deltaTime);
+    for (auto& m : _modules)
+        m.module->EndFrame(*this);
+}
+
+void Engine::Advance(float seconds) {
+    int frames = static_cast<int>(std::lround(seconds / TestFrame));
+    AdvanceFrames(frames);
+}
+
+void Engine::AdvanceFrames(int frames) {
+    for (int i = 0; i < frames; ++i)
+        Tick(TestFrame);
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    _scene.BroadcastApplicationPause(paused);
+}
+void Engine::QuitApplication() {
+    _scene.BroadcastApplicationQuit();
+}
+
+} // namespace Platform

@@ -1,0 +1,66 @@
+#pragma once
+// Owns time, the scene, routines, tweens and every facility module, and runs the frame.
+#include "platform/app/EngineModule.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+namespace Platform {
+
+class Engine {
+public:
+    static constexpr float TestFrame = 1.0f / 60.0f;
+
+    // The new engine becomes current (Time, Scene and the facades reach it).
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    TimeState& time() { return _time; }
+    Scene& scene() { return _scene; }
+
+    template <class M, class... Args> M& AddModule(Args&&... args) {
+        auto m = std::make_unique<M>(std::forward<Args>(args)...);
+        M& ref = *m;
+        _modules.push_back({std::type_index(typeid(M)), std::move(m)});
+        return ref;
+    }
+    template <class M> M* GetModule() const {
+        for (const auto& e : _modules)
+            if (e.type == std::type_index(typeid(M))) return static_cast<M*>(e.module.get());
+        return nullptr;
+    }
+
+    // One frame of `realDelta` seconds of real time.
+    void Tick(float realDelta);
+    // Ticks frames of 1/60 s real time until `seconds` have passed.
+    void Advance(float seconds);
+    void AdvanceFrames(int frames);
+
+    // The lifecycle pause (losing focus) and quit.
+    void SetApplicationPaused(bool paused);
+    void QuitApplication();
+
+private:
+    void BecomeCurrent();
+
+    struct ModuleEntry {
+        std::type_index type;
+        std::unique_ptr<EngineModule> module;
+    };
+
+    TimeState _time;
+    double _fixedAccumulator = 0.0;
+    std::vector<ModuleEntry> _modules;
+    Scene _scene;
+    Engine* _previous = nullptr;
+};
+
+} // namespace Platform

@@ -1,0 +1,64 @@
+#pragma once
+// A behaviour attached to a scene object. The scene calls the hooks; the frame order is
+// Engine::Tick's.
+#include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
+
+#include <vector>
+
+namespace Platform {
+
+class SceneObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    Component() = default;
+    // A copy is unattached and not yet awake; Instantiate attaches it.
+    Component(const Component& other);
+    ~Component() override;
+
+    SceneObject& sceneObject() const { return *_object; }
+    Transform& transform() const;
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Enabled on an object that is active in the hierarchy, and past OnEnable.
+    bool isActiveAndEnabled() const { return _notified; }
+
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    // Hooks. Awake runs once, when the object is first active; Start before the first Update.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnApplicationPause(bool) {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class Scene;
+    friend class SceneObject;
+
+    SceneObject* _object = nullptr;
+    bool _enabled = true;
+    bool _awoken = false;
+    bool _notified = false; // OnEnable called, OnDisable not yet
+    bool _started = false;
+    bool _destroying = false;
+    int _registryIndex = -1;
+};
+
+} // namespace Platform

@@ -1,0 +1,221 @@
+#include "platform/app/Engine.h"
+#include "platform/log/EngineLog.h"
+#include "platform/scene/ComponentTypes.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace Platform;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+// Writes "<object>.<tag>:<Hook>" for every hook it receives.
+class Recorder : public Component {
+public:
+    std::string id;
+    Ref<SceneObject> other;
+    std::function<void()> onAwake;
+
+    Recorder() = default;
+    explicit Recorder(std::string i) : id(std::move(i)) {}
+
+    void RemapReferences(const CloneContext& ctx) { other = ctx.Remap(other); }
+
+    void Awake() override {
+        Log("Awake");
+        if (onAwake) onAwake();
+    }
+    void OnEnable() override { Log("OnEnable"); }
+    void Start() override { Log("Start"); }
+    void Update() override { Log("Update"); }
+    void LateUpdate() override { Log("LateUpdate"); }
+    void FixedUpdate() override { Log("FixedUpdate"); }
+    void OnDisable() override { Log("OnDisable"); }
+    void OnDestroy() override { Log("OnDestroy"); }
+
+private:
+    void Log(const char* hook) {
+        if (journal) journal->push_back(sceneObject().name() + (id.empty() ? "" : "." + id) + ":" + hook);
+    }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        journal = &events;
+        ComponentTypes::RegisterCopyable<Recorder>("Recorder");
+    }
+    void TearDown() override { journal = nullptr; }
+
+    Engine engine;
+    Scene& scene = engine.scene();
+    std::vector<std::string> events;
+
+    std::vector<std::string> Take() { return std::exchange(events, {}); }
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(SceneTest, HeldTreeWakesParentFirstComponentByComponent) {
+    SceneObject& root = scene.CreateHeld("A");
+    root.AddComponent<Recorder>("1");
+    root.AddComponent<Recorder>("2");
+    SceneObject& child = scene.CreateObject("B", &root.transform());
+    child.AddComponent<Recorder>();
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(child.activeInHierarchy());
+
+    scene.Release(root);
+    EXPECT_EQ(Take(),
+              (Lines{"A.1:Awake", "A.1:OnEnable", "A.2:Awake", "A.2:OnEnable", "B:Awake", "B:OnEnable"}));
+
+    engine.Tick(0.01f);
+    EXPECT_EQ(Take(), (Lines{"A.1:Start", "A.2:Start", "B:Start", "A.1:Update", "A.2:Update", "B:Update",
+                             "A.1:LateUpdate", "A.2:LateUpdate", "B:LateUpdate"}));
+}
+
+TEST_F(SceneTest, AwakeIsDeferredUntilFirstActivationAndDisabledComponentsGetNoOnEnable) {
+    SceneObject& o = scene.CreateObject("A");
+    o.SetActive(false);
+    auto& r = o.AddComponent<Recorder>();
+    auto& off = o.AddComponent<Recorder>("off");
+    off.SetEnabled(false);
+    engine.Tick(0.01f);
+    EXPECT_TRUE(events.empty());
+
+    o.SetActive(true);
+    EXPECT_EQ(Take(), (Lines{"A:Awake", "A:OnEnable", "A.off:Awake"}));
+    o.SetActive(false);
+    EXPECT_EQ(Take(), (Lines{"A:OnDisable"}));
+    o.SetActive(true);
+    EXPECT_EQ(Take(), (Lines{"A:OnEnable"})) << "Awake runs once";
+    EXPECT_TRUE(r.isActiveAndEnabled());
+    EXPECT_FALSE(off.isActiveAndEnabled());
+}
+
+TEST_F(SceneTest, InactiveParentHidesChildren) {
+    SceneObject& p = scene.CreateObject("P");
+    SceneObject& c = scene.CreateObject("C", &p.transform());
+    c.AddComponent<Recorder>();
+    Take();
+    p.SetActive(false);
+    EXPECT_FALSE(c.activeInHierarchy());
+    EXPECT_TRUE(c.activeSelf());
+    EXPECT_EQ(Take(), (Lines{"C:OnDisable"}));
+    c.SetActive(false);
+    p.SetActive(true);
+    EXPECT_TRUE(events.empty()) << "a child inactive itself stays asleep";
+
+    SceneObject& q = scene.CreateObject("Q");
+    q.SetActive(false);
+    c.SetActive(true);
+    Take();
+    c.transform().SetParent(&q.transform());
+    EXPECT_EQ(Take(), (Lines{"C:OnDisable"})) << "moving under an inactive parent disables";
+}
+
+TEST_F(SceneTest, DestroyWaitsForEndOfFrameAndEmptiesRefs) {
+    SceneObject& p = scene.CreateObject("P");
+    p.AddComponent<Recorder>();
+    SceneObject& c = scene.CreateObject("C", &p.transform());
+    c.AddComponent<Recorder>();
+    Ref<SceneObject> refP(p), refC(c);
+    Take();
+
+    scene.Destroy(p);
+    EXPECT_TRUE(refP) << "still alive until the frame ends";
+    engine.Tick(0.01f);
+    Lines got = Take();
+    Lines tail(got.end() - 4, got.end());
+    EXPECT_EQ(tail, (Lines{"P:OnDisable", "C:OnDisable", "C:OnDestroy", "P:OnDestroy"}));
+    EXPECT_FALSE(refP);
+    EXPECT_FALSE(refC);
+    EXPECT_EQ(scene.objectCount(), 0u);
+}
+
+TEST_F(SceneTest, DestroyImmediateDuringUpdateAndDelayedDestroy) {
+    struct Killer : Component {
+        Ref<SceneObject> victim;
+        void Update() override {
+            if (victim) sceneObject().scene().DestroyImmediate(*victim);
+        }
+    };
+    SceneObject& a = scene.CreateObject("A");
+    SceneObject& b = scene.CreateObject("B");
+    a.AddComponent<Killer>().victim = b;
+    b.AddComponent<Recorder>();
+    engine.Tick(0.01f);
+    EXPECT_EQ(scene.objectCount(), 1u);
+
+    SceneObject& d = scene.CreateObject("D");
+    Ref<SceneObject> rd(d);
+    scene.Destroy(d, 0.5f);
+    engine.Advance(0.4f);
+    EXPECT_TRUE(rd);
+    engine.Advance(0.2f);
+    EXPECT_FALSE(rd);
+}
+
+TEST_F(SceneTest, InstantiateCopiesTreeAndRemapsInnerReferences) {
+    SceneObject& outside = scene.CreateObject("Outside");
+    SceneObject& orig = scene.CreateObject("Enemy");
+    SceneObject& head = scene.CreateObject("Head", &orig.transform());
+    head.transform().SetLocalPosition({0, 1.7f, 0});
+    auto& r = orig.AddComponent<Recorder>("root");
+    r.other = head;
+    auto& h = head.AddComponent<Recorder>("head");
+    h.other = outside;
+    Take();
+
+    SceneObject& parent = scene.CreateObject("Level parent");
+    parent.transform().SetPosition({10, 0, 0});
+    SceneObject& copy = scene.Instantiate(orig, &parent.transform());
+    EXPECT_EQ(Take(),
+              (Lines{"Enemy.root:Awake", "Enemy.root:OnEnable", "Head.head:Awake", "Head.head:OnEnable"}));
+    Transform* copyHead = copy.transform().Find("Head");
+    ASSERT_NE(copyHead, nullptr);
+    EXPECT_EQ(copy.GetComponent<Recorder>()->other.Get(), &copyHead->sceneObject());
+    EXPECT_EQ(copyHead->sceneObject().GetComponent<Recorder>()->other.Get(), &outside);
+    EXPECT_FLOAT_EQ(copyHead->position().x, 10.0f);
+    EXPECT_FLOAT_EQ(copyHead->position().y, 1.7f);
+}
+
+TEST_F(SceneTest, QueriesFollowHierarchyOrder) {
+    SceneObject& a = scene.CreateObject("A");
+    SceneObject& b = scene.CreateObject("B", &a.transform());
+    SceneObject& c = scene.CreateObject("C");
+    SceneObject& d = scene.CreateObject("D", &b.transform());
+    for (SceneObject* o : {&c, &d, &b, &a})
+        o->AddComponent<Recorder>(o->name());
+    d.SetActive(false);
+
+    auto names = [](const std::vector<Recorder*>& v) {
+        Lines out;
+        for (auto* r : v)
+            out.push_back(r->id);
+        return out;
+    };
+    EXPECT_EQ(names(scene.FindObjectsOfType<Recorder>()), (Lines{"A", "B", "C"}));
+    EXPECT_EQ(names(scene.FindObjectsOfType<Recorder>(true)), (Lines{"A", "B", "D", "C"}));
+    EXPECT_EQ(names(a.GetComponentsInChildren<Recorder>(true)), (Lines{"A", "B", "D"}));
+    EXPECT_EQ(scene.Find("A/B"), &b);
+    EXPECT_EQ(scene.Find("D"), nullptr) << "inactive objects are not found by name";
+    b.transform().SetAsFirstSibling();
+    c.transform().SetSiblingIndex(0);
+    EXPECT_EQ(scene.roots().front(), &c);
+}
+
+TEST_F(SceneTest, UnregisteredComponentIsSkippedWithAnError) {
+    struct Plain : Component {};
+    SceneObject& o = scene.CreateObject("O");
+    o.AddComponent<Plain>();
+    LogCapture log;
+    SceneObject& copy = scene.Instantiate(o);
+    EXPECT_EQ(copy.GetComponent<Plain>(), nullptr);
+    EXPECT_TRUE(log.Contains("unregistered type"));
+}
+
+} // namespace
