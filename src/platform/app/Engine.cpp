@@ -13,7 +13,7 @@ Engine::Engine() : _previous(current) {
 }
 
 Engine::~Engine() {
-    // Components' OnDestroy may still reach modules, so the scene goes first.
+    // Components' OnDestroy may still reach modules, routines and tweens, so the scene goes first.
     _scene.Clear();
     _modules.clear();
     current = _previous;
@@ -22,6 +22,8 @@ Engine::~Engine() {
     } else {
         Time::SetCurrent(nullptr);
         Scene::SetCurrent(nullptr);
+        RoutineScheduler::SetCurrent(nullptr);
+        TweenEngine::SetCurrent(nullptr);
     }
 }
 
@@ -29,6 +31,8 @@ void Engine::BecomeCurrent() {
     current = this;
     Time::SetCurrent(&_time);
     Scene::SetCurrent(&_scene);
+    RoutineScheduler::SetCurrent(&_routines);
+    TweenEngine::SetCurrent(&_tweens);
 }
 
 Engine& Engine::Current() {
@@ -56,6 +60,8 @@ void Engine::Tick(float realDelta) {
     }
 
     _scene.StartAndUpdate();
+    _routines.Update(_time);
+    _tweens.Update(_time);
     for (auto& m : _modules)
         m.module->Animate(*this);
     _scene.LateUpdate();

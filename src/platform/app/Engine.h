@@ -1,8 +1,10 @@
 #pragma once
 // Owns time, the scene, routines, tweens and every facility module, and runs the frame.
 #include "platform/app/EngineModule.h"
+#include "platform/routines/RoutineScheduler.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
+#include "platform/tween/TweenEngine.h"
 
 #include <memory>
 #include <typeindex>
@@ -25,6 +27,8 @@ public:
 
     TimeState& time() { return _time; }
     Scene& scene() { return _scene; }
+    RoutineScheduler& routines() { return _routines; }
+    TweenEngine& tweens() { return _tweens; }
 
     template <class M, class... Args> M& AddModule(Args&&... args) {
         auto m = std::make_unique<M>(std::forward<Args>(args)...);
@@ -59,6 +63,8 @@ private:
     TimeState _time;
     double _fixedAccumulator = 0.0;
     std::vector<ModuleEntry> _modules;
+    RoutineScheduler _routines;
+    TweenEngine _tweens;
     Scene _scene;
     Engine* _previous = nullptr;
 };
