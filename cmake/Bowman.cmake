@@ -74,3 +74,17 @@ function(bowman_executable target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PRIVATE ${ARG_DEPS})
 endfunction()
+
+# bowman_benchmark(<name> [DEPS libs...]): bin/bench_<name> from the folder's .cpp files,
+# on Google Benchmark (with its main unless a source defines one and passes NO_MAIN).
+function(bowman_benchmark name)
+  cmake_parse_arguments(ARG "NO_MAIN" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  bowman_wrap_deps(ARG_DEPS ${ARG_DEPS})
+  add_executable(bench_${name} ${sources})
+  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/bench)
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  if(NOT ARG_NO_MAIN)
+    target_link_libraries(bench_${name} PRIVATE benchmark::benchmark_main)
+  endif()
+endfunction()

@@ -14,6 +14,8 @@ using Vector4 = glm::vec4;
 using Vector2Int = glm::ivec2;
 using Vector3Int = glm::ivec3;
 using Quaternion = glm::quat;
+// Linear RGBA, each channel 0..1.
+using Color = glm::vec4;
 using Matrix4x4 = glm::mat4;
 
 namespace Vectors {
