@@ -65,8 +65,8 @@ inline int RunAndReport(int argc, char** argv, const std::vector<Goal>& goals) {
             continue;
         }
         double value = g.denominator.empty() ? num : (den != 0 ? num / den : 0.0);
-        std::printf("ratio %s %.3f (goal %s %g)%s\n", g.name.c_str(), value, g.comparison.c_str(), g.target,
-                    Holds(value, g.comparison, g.target) ? "" : " MISSED");
+        std::printf("ratio %s %.3f (goal %s %g)\n", g.name.c_str(), value, g.comparison.c_str(), g.target);
+        if (!Holds(value, g.comparison, g.target)) std::fprintf(stderr, "goal missed: %s\n", g.name.c_str());
     }
     return missing == 0 ? 0 : 1;
 }
