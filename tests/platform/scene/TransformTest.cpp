@@ -1,0 +1,80 @@
+#include "platform/app/Engine.h"
+
+#include <gtest/gtest.h>
+
+using namespace Platform;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class TransformTest : public ::testing::Test {
+protected:
+    Engine engine;
+    Scene& scene = engine.scene();
+};
+
+TEST_F(TransformTest, ChildWorldPoseFollowsParentChain) {
+    Transform& a = scene.CreateObject("A").transform();
+    Transform& b = scene.CreateObject("B", &a).transform();
+    Transform& c = scene.CreateObject("C", &b).transform();
+    a.SetLocalPosition({1, 0, 0});
+    a.SetLocalRotation(Euler(0, 90, 0));
+    b.SetLocalPosition({0, 0, 2}); // 2 forward of A, which faces +X
+    b.SetLocalScale({2, 2, 2});
+    c.SetLocalPosition({0, 1, 0});
+    ExpectNear(b.position(), {3, 0, 0});
+    ExpectNear(c.position(), {3, 2, 0});
+    ExpectNear(c.forward(), {1, 0, 0});
+
+    // Moving the root after the children were read must refresh their cached poses.
+    a.SetPosition({0, 5, 0});
+    ExpectNear(c.position(), {2, 7, 0});
+    ExpectNear(c.InverseTransformPoint(c.position()), {0, 0, 0});
+    ExpectNear(b.TransformPoint({0, 0, 1}), {4, 5, 0});
+}
+
+TEST_F(TransformTest, SetParentKeepsWorldPoseOrLocalPose) {
+    Transform& p = scene.CreateObject("P").transform();
+    p.SetPositionAndRotation({10, 0, 0}, Euler(0, 180, 0));
+    p.SetLocalScale({2, 2, 2});
+
+    Transform& kept = scene.CreateObject("Kept").transform();
+    kept.SetPosition({1, 2, 3});
+    kept.SetParent(&p, true);
+    ExpectNear(kept.position(), {1, 2, 3});
+    ExpectNear(kept.lossyScale(), {1, 1, 1});
+
+    Transform& local = scene.CreateObject("Local").transform();
+    local.SetPosition({1, 0, 0});
+    local.SetParent(&p, false);
+    ExpectNear(local.localPosition(), {1, 0, 0});
+    ExpectNear(local.position(), {8, 0, 0});
+
+    kept.SetParent(nullptr);
+    ExpectNear(kept.position(), {1, 2, 3});
+    EXPECT_EQ(p.childCount(), 1);
+}
+
+TEST_F(TransformTest, ParentingUnderOwnDescendantIsRefused) {
+    Transform& a = scene.CreateObject("A").transform();
+    Transform& b = scene.CreateObject("B", &a).transform();
+    a.SetParent(&b);
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_EQ(b.parent(), &a);
+}
+
+TEST_F(TransformTest, LookAtAndRotateAround) {
+    Transform& t = scene.CreateObject("T").transform();
+    t.LookAt(Vector3{0, 0, -5});
+    ExpectNear(t.forward(), {0, 0, -1});
+    t.SetPosition({1, 0, 0});
+    t.RotateAround({0, 0, 0}, Vectors::up, 90);
+    ExpectNear(t.position(), {0, 0, -1});
+}
+
+} // namespace
