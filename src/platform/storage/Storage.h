@@ -1,0 +1,44 @@
+#pragma once
+// Files of the player's saved data: the application data directory, whole-file reads and
+// writes that replace a file in one step, so that a crash leaves either the old file or the new.
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+// A file operation that failed; the message names the path and the reason.
+class FileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Storage {
+public:
+    // The directory set by `--data-dir` (Application::persistentDataPath) or else the user's
+    // data directory for the game; created when missing. Throws FileError when it cannot be.
+    static std::filesystem::path DataDirectory();
+    // `fileName` inside the data directory. A name that is empty, absolute or climbs out with
+    // ".." throws FileError.
+    static std::filesystem::path PathOf(std::string_view fileName);
+
+    static bool Exists(const std::filesystem::path& path);
+    // The whole file, byte for byte. Throws FileError when it cannot be read or is larger than
+    // `maxBytes`.
+    static std::string ReadText(const std::filesystem::path& path,
+                                size_t maxBytes = std::numeric_limits<size_t>::max());
+    // Creates or replaces the file: the content goes to a new file beside it, reaches the disk,
+    // and is renamed over the old one. A reader (or the next start after a crash) sees the old
+    // content or the new, never a mix; the old file is never deleted first. Throws FileError,
+    // leaving the old file as it was.
+    static void WriteTextAtomic(const std::filesystem::path& path, std::string_view content);
+    // Renames `from` to `to`, replacing `to`. Throws FileError.
+    static void Move(const std::filesystem::path& from, const std::filesystem::path& to);
+    // False when there was no such file. Throws FileError when it exists but cannot be removed.
+    static bool Delete(const std::filesystem::path& path);
+};
+
+} // namespace Platform
