@@ -1,0 +1,101 @@
+#include "platform/audio/AudioClip.h"
+
+#include "platform/audio/WavFile.h"
+#include "platform/log/EngineLog.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cassert>
+#include <cmath>
+#include <filesystem>
+
+namespace Platform {
+namespace {
+uint64_t NextVersion() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+} // namespace
+
+AudioSamples AudioSamples::FromWav(const WavData& wav) {
+    AudioSamples s;
+    s.frequency = wav.sampleRate;
+    s.channels = wav.channels == 2 ? 2 : 1;
+    const size_t frames = wav.frames();
+    s.data.resize(frames * s.channels);
+    for (size_t f = 0; f < frames; ++f) {
+        for (int c = 0; c < s.channels; ++c) {
+            const float v = s.channels == wav.channels ? wav.samples[f * wav.channels + c] : wav.Mono(f);
+            s.data[f * s.channels + c] =
+                static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+        }
+    }
+    s.version = NextVersion();
+    return s;
+}
+
+void FieldCodec<AudioSamples>::Read(const Json& j, AudioSamples& v, FieldReader& r) {
+    if (!j.is_string()) {
+        r.Error("expected the path of a WAV file, found " + ContentDetail::Found(j));
+        return;
+    }
+    const std::string relative = j.get<std::string>();
+    const std::filesystem::path full = r.ResolveFile(relative);
+    if (full.empty()) return;
+    WavData wav;
+    std::string error;
+    if (!ReadWavFile(full.string(), wav, error)) {
+        r.Error(error);
+        return;
+    }
+    v = AudioSamples::FromWav(wav);
+    v.source = relative;
+    v.path = full.string();
+}
+
+BOWMAN_REGISTER(AudioClip, "AudioClip");
+void AudioClip::DescribeContent(TypeBuilder<AudioClip>& t) {
+    t.Field("file", &AudioClip::_samples);
+}
+
+AudioClip::AudioClip(std::string name) : Asset(std::move(name)) {}
+
+std::unique_ptr<AudioClip> AudioClip::Load(const std::string& path, std::string name) {
+    if (name.empty()) name = std::filesystem::path(path).stem().string();
+    auto clip = std::make_unique<AudioClip>(std::move(name));
+    std::string error;
+    if (!clip->LoadFile(path, error)) {
+        EngineLog::Error("Audio clip " + error);
+        return nullptr;
+    }
+    return clip;
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromSamples(std::string name, int frequency, int channels,
+                                                  std::vector<int16_t> samples) {
+    assert((channels == 1 || channels == 2) && frequency > 0);
+    auto clip = std::make_unique<AudioClip>(std::move(name));
+    samples.resize(samples.size() / channels * channels);
+    clip->_samples.frequency = frequency;
+    clip->_samples.channels = channels;
+    clip->_samples.data = std::move(samples);
+    clip->_samples.version = NextVersion();
+    return clip;
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromWav(std::string name, const WavData& wav) {
+    auto clip = std::make_unique<AudioClip>(std::move(name));
+    clip->_samples = AudioSamples::FromWav(wav);
+    return clip;
+}
+
+bool AudioClip::LoadFile(const std::string& path, std::string& error) {
+    WavData wav;
+    if (!ReadWavFile(path, wav, error)) return false;
+    _samples = AudioSamples::FromWav(wav);
+    _samples.source = path;
+    _samples.path = path;
+    return true;
+}
+
+} // namespace Platform

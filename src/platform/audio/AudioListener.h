@@ -1,0 +1,16 @@
+#pragma once
+// Where the audio module hears from: the pose of this object (normally the main camera).
+#include "platform/content/TypeRegistry.h"
+#include "platform/scene/Component.h"
+
+namespace Platform {
+
+class AudioListener : public Component {
+    BOWMAN_CONTENT(AudioListener);
+
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+} // namespace Platform

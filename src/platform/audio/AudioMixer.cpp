@@ -1,0 +1,97 @@
+#include "platform/audio/AudioMixer.h"
+
+#include "platform/log/EngineLog.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+BOWMAN_REGISTER(AudioMixerGroup, "AudioMixerGroup");
+void AudioMixerGroup::DescribeContent(TypeBuilder<AudioMixerGroup>& t) {
+    t.Field("volume", &AudioMixerGroup::volume);
+    t.Field("mute", &AudioMixerGroup::mute);
+    t.Field("parent", &AudioMixerGroup::parent);
+}
+
+BOWMAN_REGISTER(AudioMixer, "AudioMixer");
+void AudioMixer::DescribeContent(TypeBuilder<AudioMixer>& t) {
+    t.Field("groups", &AudioMixer::_groups);
+}
+
+AudioMixerGroup::AudioMixerGroup(std::string name) : Asset(std::move(name)) {}
+
+std::string AudioMixerGroup::path() const {
+    std::string out = name();
+    // A parent loop in content must not hang the game: stop after any sane depth.
+    int depth = 0;
+    for (const AudioMixerGroup* g = parent.Get(); g && depth < 64; g = g->parent.Get(), ++depth)
+        out = g->name() + "/" + out;
+    return out;
+}
+
+float AudioMixerGroup::EffectiveGain() const {
+    float gain = 1.0f;
+    int depth = 0;
+    for (const AudioMixerGroup* g = this; g && depth < 64; g = g->parent.Get(), ++depth) {
+        if (g->mute) return 0.0f;
+        gain *= std::max(g->volume, 0.0f);
+    }
+    return gain;
+}
+
+AudioMixer::AudioMixer(std::string name) : Asset(std::move(name)) {}
+AudioMixer::~AudioMixer() = default;
+
+AudioMixerGroup& AudioMixer::AddGroup(std::string name, AudioMixerGroup* parent) {
+    _owned.push_back(std::make_unique<AudioMixerGroup>(std::move(name)));
+    AudioMixerGroup& g = *_owned.back();
+    g.parent = parent;
+    _groups.emplace_back(g);
+    return g;
+}
+
+void AudioMixer::OnEnable() {
+    for (AudioMixerGroup* g : groups()) {
+        int depth = 0;
+        for (const AudioMixerGroup* p = g->parent.Get(); p && depth < 64; p = p->parent.Get(), ++depth) {
+            if (p != g) continue;
+            EngineLog::Error("AudioMixer '" + name() + "': group '" + g->name() +
+                             "' is its own parent's ancestor");
+            break;
+        }
+    }
+}
+
+std::vector<AudioMixerGroup*> AudioMixer::groups() const {
+    std::vector<AudioMixerGroup*> out;
+    for (const auto& g : _groups)
+        if (g) out.push_back(g.Get());
+    return out;
+}
+
+void AudioMixer::Visit(const AudioMixerGroup* parent, const std::vector<AudioMixerGroup*>& all,
+                       std::vector<AudioMixerGroup*>& out) const {
+    for (AudioMixerGroup* g : all) {
+        if (g->parent.Get() != parent || std::find(out.begin(), out.end(), g) != out.end()) continue;
+        out.push_back(g);
+        Visit(g, all, out);
+    }
+}
+
+std::vector<AudioMixerGroup*> AudioMixer::FindMatchingGroups(std::string_view subPath) const {
+    const std::vector<AudioMixerGroup*> all = groups();
+    std::vector<AudioMixerGroup*> ordered;
+    // Roots are the listed groups whose parent is not listed in this mixer.
+    for (AudioMixerGroup* g : all) {
+        const bool parentListed = std::find(all.begin(), all.end(), g->parent.Get()) != all.end();
+        if (parentListed || std::find(ordered.begin(), ordered.end(), g) != ordered.end()) continue;
+        ordered.push_back(g);
+        Visit(g, all, ordered);
+    }
+    std::vector<AudioMixerGroup*> out;
+    for (AudioMixerGroup* g : ordered)
+        if (g->path().find(subPath) != std::string::npos) out.push_back(g);
+    return out;
+}
+
+} // namespace Platform

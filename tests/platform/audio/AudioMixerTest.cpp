@@ -1,0 +1,47 @@
+#include "platform/audio/AudioMixer.h"
+
+#include <gtest/gtest.h>
+
+using namespace Platform;
+
+namespace {
+std::vector<std::string> Paths(const std::vector<AudioMixerGroup*>& groups) {
+    std::vector<std::string> out;
+    for (auto* g : groups)
+        out.push_back(g->path());
+    return out;
+}
+} // namespace
+
+TEST(AudioMixer, FindMatchingGroupsSearchesPathsInHierarchyOrder) {
+    AudioMixer mixer("Mixer");
+    AudioMixerGroup& master = mixer.AddGroup("Master");
+    AudioMixerGroup& music = mixer.AddGroup("Music", &master);
+    AudioMixerGroup& sfx = mixer.AddGroup("SFX", &master);
+    // Added after Music, but a child of SFX: it still comes right after its parent.
+    mixer.AddGroup("Steps", &sfx);
+    mixer.AddGroup("SFXLoud", &music);
+
+    using L = std::vector<std::string>;
+    EXPECT_EQ(Paths(mixer.FindMatchingGroups("SFX")),
+              (L{"Master/Music/SFXLoud", "Master/SFX", "Master/SFX/Steps"}));
+    EXPECT_EQ(Paths(mixer.FindMatchingGroups("Master/SFX")), (L{"Master/SFX", "Master/SFX/Steps"}));
+    EXPECT_EQ(Paths(mixer.FindMatchingGroups("Steps")), (L{"Master/SFX/Steps"}));
+    EXPECT_EQ(mixer.FindMatchingGroups("").size(), 5u);
+    EXPECT_TRUE(mixer.FindMatchingGroups("sfx").empty()) << "names are case-sensitive";
+    EXPECT_TRUE(mixer.FindMatchingGroups("Voice").empty());
+}
+
+TEST(AudioMixer, GainMultipliesUpTheTreeAndMuteSilencesChildren) {
+    AudioMixer mixer;
+    AudioMixerGroup& master = mixer.AddGroup("Master");
+    AudioMixerGroup& sfx = mixer.AddGroup("SFX", &master);
+    master.volume = 0.5f;
+    sfx.volume = 0.4f;
+    EXPECT_FLOAT_EQ(sfx.EffectiveGain(), 0.2f);
+    master.mute = true;
+    EXPECT_EQ(sfx.EffectiveGain(), 0.0f);
+    master.mute = false;
+    sfx.volume = -1.0f;
+    EXPECT_EQ(sfx.EffectiveGain(), 0.0f);
+}
