@@ -158,19 +158,13 @@ bool TypeInfo::Call(Object& object, std::string_view method) const {
 namespace ContentDetail {
 
 std::string Found(const Json& value) {
-    switch (value.type()) {
-    case Json::value_t::object:
-        return "an object";
-    case Json::value_t::array:
-        return "a list";
-    case Json::value_t::null:
-        return "null";
-    default: {
-        std::string text = value.dump();
-        if (text.size() > 40) text = text.substr(0, 37) + "...";
-        return text;
-    }
-    }
+    if (value.is_object()) return "an object";
+    if (value.is_null()) return "null";
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() > 40)
+        return value.is_array() ? "a list of " + std::to_string(value.size()) + " items"
+                                : text.substr(0, 37) + "...";
+    return text;
 }
 
 const TypeInfo* RecordType(std::type_index type, FieldReader* reader) {

@@ -28,6 +28,7 @@
 #include <concepts>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -207,13 +208,25 @@ template <> struct FieldCodec<bool> {
 template <class I>
 requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) struct FieldCodec<I> {
     static void Read(const Json& j, I& v, FieldReader& r) {
-        if (j.is_number_integer()) {
-            v = static_cast<I>(j.get<long long>());
+        bool fits = false;
+        if (j.is_number_unsigned()) {
+            const auto u = j.get<unsigned long long>();
+            fits = std::in_range<I>(u);
+            if (fits) v = static_cast<I>(u);
+        } else if (j.is_number_integer()) {
+            const auto s = j.get<long long>();
+            fits = std::in_range<I>(s);
+            if (fits) v = static_cast<I>(s);
         } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
-            v = static_cast<I>(j.get<double>());
+            const double d = j.get<double>();
+            fits = d >= static_cast<double>(std::numeric_limits<I>::min()) &&
+                   d <= static_cast<double>(std::numeric_limits<I>::max());
+            if (fits) v = static_cast<I>(d);
         } else {
             r.Error("expected an integer, found " + ContentDetail::Found(j));
+            return;
         }
+        if (!fits) r.Error("the integer " + ContentDetail::Found(j) + " is out of range");
     }
     static Json Write(I v, FieldWriter&) { return v; }
 };
@@ -306,13 +319,14 @@ template <glm::length_t N, class S> struct FieldCodec<glm::vec<N, S, glm::defaul
 // Rotations are written as Euler angles in degrees, [x, y, z].
 template <> struct FieldCodec<Quaternion> {
     static void Read(const Json& j, Quaternion& v, FieldReader& r) {
-        Vector3 euler = EulerAngles(v);
-        if (!j.is_array() || j.size() != 3) {
+        bool ok = j.is_array() && j.size() == 3;
+        for (size_t i = 0; ok && i < 3; ++i)
+            ok = j[i].is_number();
+        if (!ok) {
             r.Error("expected an array of 3 angles in degrees, found " + ContentDetail::Found(j));
             return;
         }
-        FieldCodec<Vector3>::Read(j, euler, r);
-        v = Euler(euler);
+        v = Euler(Vector3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
     }
     static Json Write(const Quaternion& v, FieldWriter& w) {
         return FieldCodec<Vector3>::Write(EulerAngles(v), w);

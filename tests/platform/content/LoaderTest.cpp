@@ -1,0 +1,179 @@
+#include "TestTypes.h"
+#include "platform/app/Engine.h"
+#include "platform/content/AssetDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace Platform;
+using namespace ContentTest;
+using Content::AssetDatabase;
+
+namespace {
+
+const std::string LoaderDir = std::string(BOWMAN_TEST_CONTENT_DIR) + "/loader";
+
+SceneObject* Child(SceneObject* o, std::string_view path) {
+    Transform* t = o ? o->transform().Find(path) : nullptr;
+    return t ? &t->sceneObject() : nullptr;
+}
+
+std::vector<std::string> Messages(const AssetDatabase& db) {
+    std::vector<std::string> out;
+    for (const auto& e : db.errors())
+        out.push_back(e.ToString());
+    return out;
+}
+
+class Loader : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Health::hooks.clear();
+        ASSERT_TRUE(db.Load(LoaderDir)) << ::testing::PrintToString(Messages(db));
+    }
+    Engine engine;
+    AssetDatabase db;
+};
+
+} // namespace
+
+TEST_F(Loader, ResolvesReferencesAcrossFilesBeforeEnablingAnyAsset) {
+    auto* easy = db.Find<Settings>("Easy");
+    auto* hard = db.Find<Settings>("Hard");
+    ASSERT_TRUE(easy && hard);
+    EXPECT_EQ(easy->next.Get(), hard);
+    EXPECT_EQ(hard->next.Get(), easy);
+    // Each saw the other's fields already read when it was enabled, whatever the file order.
+    EXPECT_EQ(easy->nextLevelWhenEnabled, 3);
+    EXPECT_EQ(hard->nextLevelWhenEnabled, 1);
+    EXPECT_EQ(easy->enables, 1);
+    EXPECT_FLOAT_EQ(easy->speed, 2.5f);
+    EXPECT_EQ(easy->title, "easy");
+    ASSERT_TRUE(easy->pattern);
+    EXPECT_EQ(easy->pattern->text(), "pulse heavy\n");
+    EXPECT_EQ(easy->sound.relative, "sounds/beep.txt");
+    EXPECT_TRUE(std::filesystem::exists(easy->sound.full));
+    ASSERT_NE(db.FindTemplate("Enemy"), nullptr);
+    EXPECT_EQ(easy->prefab.Get(), db.FindTemplate("Enemy")->root());
+    EXPECT_EQ(Layers::NameToLayer("Target"), 8);
+
+    EXPECT_EQ(db.assetCount(), 5u);
+    EXPECT_EQ(db.templateCount(), 2u);
+    // Enemy: 3 objects. Level01: root, Enemies, two Enemy copies, Hat, Spawner.
+    EXPECT_EQ(db.nodeCount(), 3u + 1 + 1 + 3 + 3 + 1 + 1);
+    EXPECT_EQ(db.firstScene(), "scenes/main.json");
+}
+
+TEST_F(Loader, TemplatesAreNeverLiveAndKeepTheirValues) {
+    SceneObject* enemy = db.FindTemplate("Enemy")->root();
+    EXPECT_TRUE(Health::hooks.empty());
+    EXPECT_FALSE(enemy->activeInHierarchy());
+    EXPECT_EQ(enemy->tag(), "Target");
+    EXPECT_EQ(enemy->layer(), 8);
+    auto* health = enemy->GetComponent<Health>();
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health->_health, 3);
+    EXPECT_EQ(health->_body.Get(), Child(enemy, "Body"));
+    EXPECT_EQ(health->_probe.Get(), Child(enemy, "Body")->GetComponent<Probe>());
+    EXPECT_EQ(Child(enemy, "Body")->GetComponent<Probe>()->object.Get(), enemy);
+    EXPECT_EQ(engine.scene().objectCount(), 0u);
+}
+
+TEST_F(Loader, InstantiatesTemplatesWithOverridesAndInnerReferencesRemapped) {
+    Template* level = db.FindTemplate("Level01");
+    SceneObject* live = level->Instantiate(engine.scene());
+    ASSERT_NE(live, nullptr);
+    SceneObject* a = Child(live, "Enemies/Enemy A");
+    SceneObject* b = Child(live, "Enemies/Enemy B");
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->activeInHierarchy());
+    EXPECT_EQ(a->transform().localPosition(), Vector3(1, 0, 0));
+    EXPECT_EQ(b->transform().localPosition(), Vector3(-1, 0, 5));
+    EXPECT_NEAR(b->transform().localEulerAngles().y, 90.0f, 1e-3f);
+
+    auto* ha = a->GetComponent<Health>();
+    auto* hb = b->GetComponent<Health>();
+    ASSERT_TRUE(ha && hb);
+    EXPECT_EQ(b->GetComponents<Health>().size(), 1u); // the entry changed the copy's Health, added none
+    EXPECT_EQ(ha->_health, 3);
+    EXPECT_EQ(hb->_health, 5);
+    // References inside each copy point at that copy's own objects; assets stay shared.
+    EXPECT_EQ(ha->_body.Get(), Child(a, "Body"));
+    EXPECT_EQ(hb->_body.Get(), Child(b, "Body"));
+    EXPECT_EQ(hb->_probe.Get(), Child(b, "Body")->GetComponent<Probe>());
+    EXPECT_EQ(hb->_settings.Get(), db.Find("Easy"));
+    EXPECT_EQ(Child(b, "Body")->GetComponent<Probe>()->object.Get(), b);
+    EXPECT_EQ(Child(b, "Body")->GetComponent<Probe>()->asset.Get(), db.Find("Hard"));
+
+    SceneObject* gun = Child(b, "Body/Gun");
+    EXPECT_FALSE(gun->activeSelf());
+    EXPECT_EQ(gun->GetComponent<Probe>()->i, 9);
+    EXPECT_EQ(gun->GetComponent<Probe>()->object.Get(), a);
+    EXPECT_EQ(Child(a, "Body/Gun")->GetComponent<Probe>()->i, 1);
+    EXPECT_NE(Child(b, "Hat"), nullptr);
+    EXPECT_EQ(Child(a, "Hat"), nullptr);
+
+    auto* spawner = Child(live, "Spawner")->GetComponent<Probe>();
+    EXPECT_EQ(spawner->object.Get(), Child(b, "Body"));
+    EXPECT_EQ(spawner->component.Get(), Child(a, "Body")->GetComponent<Probe>());
+    ASSERT_EQ(spawner->entries.size(), 1u);
+    EXPECT_FLOAT_EQ(spawner->entries[0].weight, 0.5f);
+    EXPECT_EQ(spawner->entries[0].mode, Mode::Run);
+    EXPECT_EQ(spawner->entries[0].settings.Get(), db.Find("Hard"));
+    // A reference to a template outside the copied tree stays on the template.
+    EXPECT_EQ(spawner->entries[0].target.Get(), db.FindTemplate("Enemy")->root());
+
+    // Hooks ran once the whole copy was built, parents before children, one copy after the other.
+    EXPECT_EQ(Health::hooks, (std::vector<std::string>{"Awake Enemy A", "OnEnable Enemy A", "Awake Enemy B",
+                                                       "OnEnable Enemy B"}));
+    EXPECT_TRUE(ha->bodyReadyOnAwake);
+    EXPECT_TRUE(hb->bodyReadyOnAwake);
+    // The template itself is untouched.
+    EXPECT_EQ(Child(level->root(), "Enemies/Enemy B")->GetComponent<Health>()->_body.Get(),
+              Child(level->root(), "Enemies/Enemy B/Body"));
+}
+
+TEST_F(Loader, LoadsTheFirstSceneLiveAndUnloadDisablesAssets) {
+    ASSERT_TRUE(db.LoadScene(db.firstScene(), engine.scene())) << ::testing::PrintToString(Messages(db));
+    SceneObject* systems = engine.scene().Find("Systems");
+    SceneObject* player = engine.scene().Find("Player");
+    ASSERT_TRUE(systems && player);
+    auto* probe = systems->GetComponent<Probe>();
+    EXPECT_EQ(probe->object.Get(), Child(player, "Body"));
+    EXPECT_EQ(probe->asset.Get(), db.Find("Easy"));
+    EXPECT_EQ(Health::hooks, (std::vector<std::string>{"Awake Player", "OnEnable Player"}));
+    EXPECT_TRUE(player->GetComponent<Health>()->bodyReadyOnAwake);
+
+    Settings::disables = 0;
+    db.Unload();
+    EXPECT_EQ(Settings::disables, 2);
+    EXPECT_FALSE(probe->asset); // live references to unloaded assets read as empty
+    EXPECT_EQ(db.Find("Easy"), nullptr);
+}
+
+TEST(CheckContent, SummarisesValidContentWithoutRunningHooks) {
+    Health::hooks.clear();
+    Content::CheckResult r = Content::CheckContent(LoaderDir);
+    EXPECT_TRUE(r.ok());
+    // The templates' 13 objects and the scene's Systems and Player (an Enemy copy of 3).
+    EXPECT_EQ(r.Summary(), "content ok: 5 assets, 2 templates, 17 nodes");
+    EXPECT_TRUE(Health::hooks.empty());
+}
+
+TEST(CheckContent, ReportsEveryFaultWithFileAndPath) {
+    const std::string dir = std::string(BOWMAN_TEST_CONTENT_DIR) + "/broken";
+    Content::CheckResult r = Content::CheckContent(dir);
+    std::vector<std::string> got;
+    for (const auto& e : r.errors)
+        got.push_back(e.ToString());
+    const std::string game = dir + "/game.json";
+    EXPECT_EQ(
+        got, (std::vector<std::string>{
+                 game + ": /assets/0: no file \"missing.json\" in the content directory",
+                 game + ": /assets/1: the file path \"../loader/settings.json\" leaves the content directory",
+                 game + ": /extra: unknown key \"extra\" in game.json",
+                 game + ": /scene: no file \"scenes/none.json\" in the content directory",
+                 dir + "/levels/level03.json: /children/4/components/2/_health: expected an integer, found "
+                       "\"three\"",
+             }));
+    EXPECT_EQ(r.Summary(), "content has 5 errors");
+}
