@@ -68,4 +68,10 @@ std::string Sanitize(std::string_view bytes) {
     return out;
 }
 
+std::string FromFile(std::string_view bytes) {
+    constexpr std::string_view Bom = "\xEF\xBB\xBF";
+    if (bytes.substr(0, Bom.size()) == Bom) bytes.remove_prefix(Bom.size());
+    return Sanitize(bytes);
+}
+
 } // namespace Platform::Utf8

@@ -2,27 +2,17 @@
 
 #include "platform/storage/BinaryObject.h"
 #include "platform/storage/CipherSecrets.h"
+#include "platform/storage/OpenSslTool.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/TempDir.h"
 #include "platform/storage/Utf8.h"
 
 #include <array>
-#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace Platform;
 
 namespace {
-
-template <size_t N> std::string Hex(const std::array<uint8_t, N>& bytes) {
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : bytes) {
-        out += digits[b >> 4];
-        out += digits[b & 15];
-    }
-    return out;
-}
 
 template <size_t A, size_t B>
 std::array<uint8_t, A + B> Join(const std::array<uint8_t, A>& a, const std::array<uint8_t, B>& b) {
@@ -36,21 +26,10 @@ std::span<const uint8_t> AsBytes(std::string_view s) {
     return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
-// Runs the openssl tool on `input`; its standard output, or nothing when it fails.
-std::optional<std::string> OpenSsl(const std::string& arguments, const std::string& input) {
-    TempDir dir;
-    const auto in = dir.path() / "in", out = dir.path() / "out";
-    Storage::WriteTextAtomic(in, input);
-    const std::string command = std::string(BOWMAN_OPENSSL_TOOL) + " " + arguments + " -in '" + in.string() +
-                                "' -out '" + out.string() + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0) return std::nullopt;
-    return Storage::ReadText(out);
-}
-
 struct Keys {
     std::array<uint8_t, 32> key;
     std::array<uint8_t, 16> vector;
-    std::string ToolArguments() const { return "-aes-256-cbc -K " + Hex(key) + " -iv " + Hex(vector); }
+    std::string ToolArguments() const { return OpenSslCipher(key, vector); }
 };
 
 std::vector<Keys> KeySets() {
