@@ -46,8 +46,9 @@ bool Engine::HasCurrent() {
 void Engine::Tick(float realDelta) {
     _time.BeginFrame(realDelta);
 
-    for (auto& m : _modules)
-        m.module->Input(*this);
+    // By index: a hook may add a module (facilities are created on first use).
+    for (size_t i = 0; i < _modules.size(); ++i)
+        _modules[i].module->Input(*this);
 
     // The accumulator counts scaled time, so slow motion runs fewer fixed steps per frame.
     _fixedAccumulator += _time.deltaTime;
@@ -55,23 +56,23 @@ void Engine::Tick(float realDelta) {
         _fixedAccumulator -= _time.fixedDeltaTime;
         _time.fixedTime += _time.fixedDeltaTime;
         _scene.FixedUpdate();
-        for (auto& m : _modules)
-            m.module->FixedStep(*this, _time.fixedDeltaTime);
+        for (size_t i = 0; i < _modules.size(); ++i)
+            _modules[i].module->FixedStep(*this, _time.fixedDeltaTime);
     }
 
     _scene.StartAndUpdate();
     _routines.Update(_time);
     _tweens.Update(_time);
-    for (auto& m : _modules)
-        m.module->Animate(*this);
+    for (size_t i = 0; i < _modules.size(); ++i)
+        _modules[i].module->Animate(*this);
     _scene.LateUpdate();
-    for (auto& m : _modules)
-        m.module->CameraBrain(*this);
-    for (auto& m : _modules)
-        m.module->Render(*this);
+    for (size_t i = 0; i < _modules.size(); ++i)
+        _modules[i].module->CameraBrain(*this);
+    for (size_t i = 0; i < _modules.size(); ++i)
+        _modules[i].module->Render(*this);
     _scene.FlushDestroys(_time.deltaTime);
-    for (auto& m : _modules)
-        m.module->EndFrame(*this);
+    for (size_t i = 0; i < _modules.size(); ++i)
+        _modules[i].module->EndFrame(*this);
 }
 
 void Engine::Advance(float seconds) {

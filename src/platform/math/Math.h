@@ -119,4 +119,13 @@ Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 // Angle in degrees between two rotations.
 float Angle(const Quaternion& a, const Quaternion& b);
 
+// A half-line from `origin` along `direction` (kept normalised).
+struct Ray {
+    Vector3 origin{0.0f};
+    Vector3 direction{0.0f, 0.0f, 1.0f};
+    Ray() = default;
+    Ray(const Vector3& o, const Vector3& d) : origin(o), direction(Normalized(d)) {}
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 } // namespace Platform
