@@ -1,0 +1,292 @@
+#pragma once
+// Listeners of channels and change notifications.
+//
+// An Action is one operation of an owner. Two actions made separately from the same owner and
+// the same member function compare equal, so a component can unsubscribe with a freshly made
+// action:
+//     _onStart->Subscribe(Action<>::Of(this, &Walker::OnStart));     // in OnEnable
+//     _onStart->Unsubscribe(Action<>::Of(this, &Walker::OnStart));   // in OnDisable
+// Calling an action whose owner has been destroyed does nothing.
+#include "platform/scene/Object.h"
+
+#include <atomic>
+#include <cassert>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace Norvane {
+
+template <class... Args> class Action;
+
+namespace ActionDetail {
+template <class T> struct IsAction : std::false_type {};
+template <class... A> struct IsAction<Action<A...>> : std::true_type {};
+
+template <class F>
+concept PlainCallable = !std::is_member_pointer_v<std::decay_t<F>> && !std::is_pointer_v<std::decay_t<F>> &&
+                        !IsAction<std::decay_t<F>>::value && !std::is_null_pointer_v<std::decay_t<F>>;
+
+inline uint64_t NextCallableId() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+} // namespace ActionDetail
+
+template <class... Args> class Action {
+public:
+    Action() = default;
+    Action(std::nullptr_t) {}
+
+    // A member function of an object (a component or an asset).
+    template <class C, class M, class... P>
+    requires std::derived_from<C, M> && std::derived_from<C, Platform::Object> &&
+        std::is_invocable_v<void (M::*)(P...), M*, const Args&...>
+    static Action Of(C* owner, void (M::*method)(P...)) {
+        return Member<M, void (M::*)(P...)>(owner, static_cast<M*>(owner), method);
+    }
+    template <class C, class M, class... P>
+    requires std::derived_from<C, M> && std::derived_from<C, Platform::Object> &&
+        std::is_invocable_v<void (M::*)(P...) const, const M*, const Args&...>
+    static Action Of(const C* owner, void (M::*method)(P...) const) {
+        return Member<const M, void (M::*)(P...) const>(owner, static_cast<const M*>(owner), method);
+    }
+
+    // A free function; equal to every action of the same function.
+    template <class... P>
+    requires std::is_invocable_v<void (*)(P...), const Args&...>
+    static Action Of(void (*function)(P...)) {
+        using Fn = void (*)(P...);
+        Action a;
+        static_assert(sizeof(Fn) <= sizeof(a._op));
+        std::memcpy(a._op, &function, sizeof(Fn));
+        a._thunk = [](const Action& self, const Args&... args) {
+            Fn fn;
+            std::memcpy(&fn, self._op, sizeof(Fn));
+            fn(args...);
+        };
+        return a;
+    }
+
+    // A callable (a lambda) that lives as long as its owner. It equals only its own copies, so
+    // keep the action to unsubscribe it.
+    template <class C, class F>
+    requires std::derived_from<C, Platform::Object> && ActionDetail::PlainCallable<F> &&
+        std::is_invocable_v < std::decay_t<F>
+    &, const Args&... > static Action Of(const C* owner, F&& callable) {
+        Action a = Of(std::forward<F>(callable));
+        a.BindOwner(owner);
+        return a;
+    }
+    // A callable without an owner; equal only to its own copies.
+    template <class F>
+    requires ActionDetail::PlainCallable<F> && std::is_invocable_v < std::decay_t<F>
+    &, const Args&... > static Action Of(F&& callable) {
+        using Fn = std::decay_t<F>;
+        Action a;
+        auto state = std::make_shared<Fn>(std::forward<F>(callable));
+        a._target = state.get();
+        a._state = std::move(state);
+        const uint64_t id = ActionDetail::NextCallableId();
+        std::memcpy(a._op, &id, sizeof id);
+        a._thunk = [](const Action& self, const Args&... args) {
+            // Held for the call: the callable may drop the last copy of its own action.
+            std::shared_ptr<void> keep = self._state;
+            (*static_cast<Fn*>(keep.get()))(args...);
+        };
+        return a;
+    }
+
+    // Present: made from an operation (an empty action is what a missing callback reads as).
+    explicit operator bool() const { return _thunk != nullptr; }
+    // Present and its owner (if it has one) not destroyed.
+    bool IsAlive() const { return _thunk && (!_owner || !_life.expired()); }
+    const Platform::Object* owner() const { return _owner; }
+
+    void operator()(const Args&... args) const {
+        if (IsAlive()) _thunk(*this, args...);
+    }
+
+    friend bool operator==(const Action& a, const Action& b) {
+        return a._thunk == b._thunk && a._owner == b._owner && SameLifetime(a._life, b._life) &&
+               std::memcmp(a._op, b._op, sizeof a._op) == 0;
+    }
+
+private:
+    using Thunk = void (*)(const Action&, const Args&...);
+
+    template <class Target, class Method>
+    static Action Member(const Platform::Object* owner, Target* target, Method method) {
+        assert(owner && "an action needs its owner");
+        Action a;
+        static_assert(sizeof(Method) <= sizeof(a._op), "member function pointer larger than expected");
+        a.BindOwner(owner);
+        a._target = const_cast<std::remove_const_t<Target>*>(target);
+        std::memcpy(a._op, &method, sizeof(Method));
+        a._thunk = [](const Action& self, const Args&... args) {
+            Method m;
+            std::memcpy(&m, self._op, sizeof(Method));
+            (static_cast<Target*>(self._target)->*m)(args...);
+        };
+        return a;
+    }
+
+    void BindOwner(const Platform::Object* owner) {
+        _owner = owner;
+        if (owner) _life = owner->lifetime();
+    }
+
+    // The same lifetime, even once it has ended: an object made later at the same address is
+    // another owner.
+    static bool SameLifetime(const std::weak_ptr<const int>& a, const std::weak_ptr<const int>& b) {
+        return !a.owner_before(b) && !b.owner_before(a);
+    }
+
+    Thunk _thunk = nullptr;
+    void* _target = nullptr; // the owner as the operation's class, or the callable
+    const Platform::Object* _owner = nullptr;
+    std::weak_ptr<const int> _life;
+    std::shared_ptr<void> _state;                             // the callable of the callable forms
+    alignas(void*) unsigned char _op[2 * sizeof(void*)] = {}; // which operation
+};
+
+// An ordered list of actions called together: the invocation list of a channel and the
+// change notification of variables and systems. Listeners run in the order they were added;
+// the set called by one Invoke is the set present when it began (later additions wait for the
+// next Invoke, removals made during it take effect from the next one). Invoke neither copies
+// the list nor allocates: removals during a raise are marked and swept after the outermost one.
+template <class... Args> class MulticastAction {
+public:
+    using Listener = Action<Args...>;
+
+    MulticastAction() = default;
+    // A copy holds the same listeners (not the raise in progress, if any).
+    MulticastAction(const MulticastAction& other) { CopyLive(other); }
+    MulticastAction& operator=(const MulticastAction& other) {
+        if (this != &other) {
+            assert(_depth == 0 && "assigning a list while it is raised");
+            _entries.clear();
+            _removed = 0;
+            CopyLive(other);
+        }
+        return *this;
+    }
+    ~MulticastAction() { assert(_depth == 0 && "list destroyed while it is raised"); }
+
+    void Add(Listener action) {
+        assert(action && "adding an empty action");
+        _entries.push_back({std::move(action), 0});
+    }
+    // Removes the last registration equal to `action`; false when there is none.
+    bool Remove(const Listener& action) {
+        for (size_t i = _entries.size(); i-- > 0;)
+            if (_entries[i].removedAt == 0 && _entries[i].action == action) {
+                Drop(i);
+                return true;
+            }
+        return false;
+    }
+    // Removes every registration equal to `action`; returns how many.
+    size_t RemoveAll(const Listener& action) {
+        size_t count = 0;
+        if (_depth > 0) {
+            for (size_t i = 0; i < _entries.size(); ++i)
+                if (_entries[i].removedAt == 0 && _entries[i].action == action) {
+                    Drop(i);
+                    ++count;
+                }
+        } else {
+            count = std::erase_if(_entries, [&](const Entry& e) { return e.action == action; });
+        }
+        return count;
+    }
+    void Clear() {
+        if (_depth > 0) {
+            for (size_t i = 0; i < _entries.size(); ++i)
+                if (_entries[i].removedAt == 0) Drop(i);
+        } else {
+            _entries.clear();
+        }
+    }
+
+    MulticastAction& operator+=(Listener action) {
+        Add(std::move(action));
+        return *this;
+    }
+    MulticastAction& operator-=(const Listener& action) {
+        Remove(action);
+        return *this;
+    }
+
+    void Invoke(const Args&... args) {
+        const size_t count = _entries.size();
+        if (count == 0) return;
+        const uint64_t begun = _removals;
+        RaiseScope scope(*this);
+        for (size_t i = 0; i < count; ++i) {
+            // Indexed afresh each time: a listener may add to the list (and move it).
+            const Entry& e = _entries[i];
+            if (e.removedAt != 0 && e.removedAt <= begun) continue;
+            e.action(args...);
+        }
+    }
+    void operator()(const Args&... args) { Invoke(args...); }
+
+    // Registrations in the list (each subscription of an action counts).
+    size_t Count() const { return _entries.size() - _removed; }
+    bool Empty() const { return Count() == 0; }
+    explicit operator bool() const { return !Empty(); }
+    bool Contains(const Listener& action) const {
+        for (const Entry& e : _entries)
+            if (e.removedAt == 0 && e.action == action) return true;
+        return false;
+    }
+
+private:
+    struct Entry {
+        Listener action;
+        // 0 while registered; else the removal's number, which lets raises that began before
+        // it still call the entry.
+        uint64_t removedAt;
+    };
+
+    struct RaiseScope {
+        explicit RaiseScope(MulticastAction& l) : list(l) { ++list._depth; }
+        ~RaiseScope() {
+            if (--list._depth == 0 && list._removed > 0) list.Sweep();
+        }
+        RaiseScope(const RaiseScope&) = delete;
+        RaiseScope& operator=(const RaiseScope&) = delete;
+        MulticastAction& list;
+    };
+
+    void Drop(size_t i) {
+        if (_depth > 0) {
+            _entries[i].removedAt = ++_removals;
+            ++_removed;
+        } else {
+            _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    void Sweep() {
+        std::erase_if(_entries, [](const Entry& e) { return e.removedAt != 0; });
+        _removed = 0;
+    }
+    void CopyLive(const MulticastAction& other) {
+        _entries.reserve(other.Count());
+        for (const Entry& e : other._entries)
+            if (e.removedAt == 0) _entries.push_back({e.action, 0});
+    }
+
+    std::vector<Entry> _entries;
+    uint64_t _removals = 0;
+    size_t _removed = 0;
+    int _depth = 0;
+};
+
+} // namespace Norvane

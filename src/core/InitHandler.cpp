@@ -1,0 +1,22 @@
+#include "core/InitHandler.h"
+
+namespace Norvane::Game {
+
+BOWMAN_REGISTER(InitHandler, "InitHandler");
+void InitHandler::DescribeContent(Platform::TypeBuilder<InitHandler>& t) {
+    t.Field("_onAwake", &InitHandler::_onAwake);
+    t.Field("_systemsHandler", &InitHandler::_systemsHandler);
+}
+
+void InitHandler::OnEnable() {
+    if (_onAwake) _onAwake->Subscribe(Action<>::Of(this, &InitHandler::HandleSystems));
+}
+void InitHandler::OnDisable() {
+    if (_onAwake) _onAwake->Unsubscribe(Action<>::Of(this, &InitHandler::HandleSystems));
+}
+
+void InitHandler::HandleSystems() {
+    if (_systemsHandler) _systemsHandler->Handle();
+}
+
+} // namespace Norvane::Game

@@ -1,0 +1,43 @@
+#include "core/LifecycleEvents.h"
+
+#include "core/Log.h"
+
+namespace Norvane::Systems::Core::Events {
+
+using Utility::Log;
+
+BOWMAN_REGISTER(LifecycleEvents, "LifecycleEvents");
+void LifecycleEvents::DescribeContent(Platform::TypeBuilder<LifecycleEvents>& t) {
+    t.Field("dontDestroyOnLoad", &LifecycleEvents::dontDestroyOnLoad);
+    t.Field("_pauseEvent", &LifecycleEvents::_pauseEvent);
+    t.Field("_pauseEv", &LifecycleEvents::_pauseEv);
+    t.Field("_resumeEv", &LifecycleEvents::_resumeEv);
+    t.Field("_quitEvent", &LifecycleEvents::_quitEvent);
+    t.Field("_awakeEvent", &LifecycleEvents::_awakeEvent);
+    t.Field("_startEvent", &LifecycleEvents::_startEvent);
+}
+
+void LifecycleEvents::Awake() {
+    Singleton::Awake();
+    if (_awakeEvent) _awakeEvent->Invoke();
+    Log::Message("Awake event invoked");
+}
+
+void LifecycleEvents::Start() {
+    if (_startEvent) _startEvent->Invoke();
+    Log::Message("Start event invoked");
+}
+
+void LifecycleEvents::OnApplicationPause(bool paused) {
+    const Platform::Ref<SimpleEvent>& plain = paused ? _pauseEv : _resumeEv;
+    if (plain) plain->Invoke();
+    if (_pauseEvent) _pauseEvent->Invoke(paused);
+    Log::Message(std::string("Pause event invoked with value: ") + (paused ? "True" : "False"));
+}
+
+void LifecycleEvents::OnApplicationQuit() {
+    if (_quitEvent) _quitEvent->Invoke();
+    Log::Message("Quit event invoked");
+}
+
+} // namespace Norvane::Systems::Core::Events

@@ -1,0 +1,39 @@
+#include "core/NorvaneSystem.h"
+
+#include "core/Dispatcher.h"
+#include "core/Log.h"
+
+namespace Norvane::Systems::Core {
+
+using Utility::Dispatcher;
+using Utility::Log;
+
+BOWMAN_REGISTER(NorvaneSystem, "NorvaneSystem");
+void NorvaneSystem::DescribeContent(Platform::TypeBuilder<NorvaneSystem>&) {}
+
+NorvaneSystem::~NorvaneSystem() = default;
+
+void NorvaneSystem::OnEnable() {
+    onSystemInitialized += Action<>::Of(this, &NorvaneSystem::MarkInitialized);
+}
+void NorvaneSystem::OnDisable() {
+    onSystemInitialized -= Action<>::Of(this, &NorvaneSystem::MarkInitialized);
+}
+
+void NorvaneSystem::Initialize() {
+    Dispatcher::RunOnMain(
+        [line = "<color=#0000FF> " + name() + " </color> Initialization BEGIN!"] { Log::Message(line); });
+}
+
+void NorvaneSystem::Reset() {
+    _initialized = false;
+}
+
+void NorvaneSystem::MarkInitialized() {
+    _initialized = true;
+    if (Dispatcher::Instance())
+        Dispatcher::RunOnMain(
+            [line = "<color=#00FF00> " + name() + "</color> Initialization END!"] { Log::Message(line); });
+}
+
+} // namespace Norvane::Systems::Core
