@@ -565,15 +565,17 @@ template <class T> bool TypeRegistry::Register(std::string name) {
         ct.create = [] { return std::unique_ptr<Component>(TypeAccess::Create<T>()); };
         // A copy starts from the constructor and takes every registered field of the original.
         ct.clone = [](const Component& original) {
+            // Looked up once: registration is over by the time anything is copied.
+            static const TypeInfo* type = Of<T>();
             std::unique_ptr<T> copy = TypeAccess::Create<T>();
-            if (const TypeInfo* type = Of<T>())
-                type->CopyFields(copy.get(), static_cast<const T*>(&original));
+            copy->SetName(original.name());
+            type->CopyFields(copy.get(), static_cast<const T*>(&original));
             copy->SetEnabled(original.enabled());
             return std::unique_ptr<Component>(std::move(copy));
         };
         ct.remap = [](Component& c, const CloneContext& ctx) {
-            if (const TypeInfo* type = Of<T>())
-                if (type->HasReferences()) type->RemapFields(static_cast<T*>(&c), ctx);
+            static const TypeInfo* type = Of<T>();
+            if (type->HasReferences()) type->RemapFields(static_cast<T*>(&c), ctx);
         };
         ComponentTypes::Register(typeid(T), std::move(ct));
     }

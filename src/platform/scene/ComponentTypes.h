@@ -16,6 +16,7 @@ namespace Platform {
 class CloneContext {
 public:
     void Add(const Object& original, Object& copy) { _map[&original] = &copy; }
+    void Reserve(size_t count) { _map.reserve(count); }
     // The copy of `original` when it is inside the copied hierarchy, else `original` itself.
     Object* Remap(Object* original) const {
         auto it = _map.find(original);

@@ -165,7 +165,7 @@ std::vector<SceneObject*> Scene::FindGameObjectsWithTag(std::string_view tag) co
 }
 
 SceneObject& Scene::CopyTree(const SceneObject& original, Transform* parent, CloneContext& ctx,
-                             std::vector<std::pair<const Component*, Component*>>& copies) {
+                             std::vector<std::pair<const ComponentType*, Component*>>& copies) {
     SceneObject& copy = NewObject(original.name(), parent, false);
     copy._activeSelf = original._activeSelf;
     copy._activeInHierarchy = false;
@@ -188,7 +188,7 @@ SceneObject& Scene::CopyTree(const SceneObject& original, Transform* parent, Clo
         copy._components.push_back(std::move(cc));
         Register(placed);
         ctx.Add(*c, placed);
-        copies.emplace_back(c.get(), &placed);
+        copies.emplace_back(type, &placed);
     }
     for (Transform* child : ot._children)
         CopyTree(child->sceneObject(), &copy._transform, ctx, copies);
@@ -197,11 +197,19 @@ SceneObject& Scene::CopyTree(const SceneObject& original, Transform* parent, Clo
 
 SceneObject& Scene::InstantiateHeld(const SceneObject& original, Transform* parent) {
     CloneContext ctx;
-    std::vector<std::pair<const Component*, Component*>> copies;
+    std::vector<std::pair<const ComponentType*, Component*>> copies;
+    // Sized up front: rehashing the map dominated copying large templates.
+    size_t objects = 0, components = 0;
+    original.VisitTree(true, [&](const SceneObject& o) {
+        ++objects;
+        components += o.components().size();
+        return true;
+    });
+    ctx.Reserve(objects + components);
+    copies.reserve(components);
     SceneObject& root = CopyTree(original, parent, ctx, copies);
     root._held = true;
-    for (auto& [from, to] : copies) {
-        const ComponentType* type = ComponentTypes::Of(*from);
+    for (auto& [type, to] : copies) {
         if (type->remap) type->remap(*to, ctx);
     }
     return root;

@@ -111,7 +111,7 @@ private:
     void DestroyTree(SceneObject& o);
     void DestroyComponent(Component& c, bool disable);
     SceneObject& CopyTree(const SceneObject& original, Transform* parent, CloneContext& ctx,
-                          std::vector<std::pair<const Component*, Component*>>& copies);
+                          std::vector<std::pair<const ComponentType*, Component*>>& copies);
 
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<Transform*> _roots;
