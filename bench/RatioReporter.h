@@ -25,7 +25,7 @@ class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.skipped) continue;
+            if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
             auto& figures = results[run.benchmark_name()];
             figures["time"] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
             for (const auto& [key, counter] : run.counters) figures[key] = counter.value;
@@ -48,6 +48,9 @@ inline int RunAndReport(int argc, char** argv, const std::vector<Goal>& goals) {
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    // The console table leaves a colour reset after its last newline; start the ratios on a clean line.
+    std::fflush(stdout);
+    std::printf("\n");
     int missing = 0;
     auto figure = [&](const std::string& run, const std::string& metric, double& out) {
         auto r = reporter.results.find(run);

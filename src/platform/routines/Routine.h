@@ -49,21 +49,24 @@ enum class CancelKind : uint8_t {
 
 // One running routine; the scheduler holds it, handles watch it.
 struct RoutineState {
-    std::coroutine_handle<> root;    // owns the outermost frame
+    // What every step reads comes first.
     std::coroutine_handle<> current; // the innermost suspended frame, resumed by the next step
-    RoutineScheduler* scheduler = nullptr;
-    double wakeAt = 0.0;   // on the segment's clock, for WaitKind::Seconds
-    double pausedAt = 0.0; // on the segment's clock, while paused
-    std::function<bool()> until;
-    Ref<Object> cancelTarget;
-    int64_t startFrame = 0;
-    Segment segment = Segment::Update;
+    double wakeAt = 0.0;             // on the segment's clock, for WaitKind::Seconds
     WaitKind wait = WaitKind::NextStep;
+    bool plain = true; // alive, not paused and not tied: the scheduler's fast path
     CancelKind cancel = CancelKind::None;
     bool alive = true;
-    bool killed = false;   // ends at the close of the step it is in
+    bool ending = false;   // killed or finished: ends when its step returns to the scheduler
     bool stepping = false; // its frame is executing
     bool paused = false;
+    Segment segment = Segment::Update;
+
+    std::coroutine_handle<> root; // owns the outermost frame
+    RoutineScheduler* scheduler = nullptr;
+    double pausedAt = 0.0; // on the segment's clock, while paused
+    int64_t startFrame = 0;
+    const std::function<bool()>* until = nullptr; // the awaiter's, alive in the suspended frame
+    Ref<Object> cancelTarget;
 };
 
 // The segment's clock now, in seconds.
@@ -93,7 +96,7 @@ public:
         void return_void() const noexcept {}
         void unhandled_exception() {
             Detail::ReportRoutineException();
-            if (state) state->killed = true;
+            if (state) state->ending = true;
         }
     };
 
@@ -117,7 +120,8 @@ public:
         p.state = parent.promise().state;
         p.parent = parent;
         assert(p.state && "a routine can only be awaited inside a running routine");
-        if (p.state->killed) return std::noop_coroutine();
+        if (p.state->ending) return std::noop_coroutine();
+        p.state->current = _h;
         return _h;
     }
     void await_resume() const noexcept {}
@@ -137,7 +141,14 @@ private:
 inline std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
     promise_type& p = h.promise();
     // A nested routine hands control back to its caller unless the routine was killed meanwhile.
-    if (p.parent && p.state && !p.state->killed) return p.parent;
+    if (p.parent) {
+        if (!p.state->ending) {
+            p.state->current = p.parent;
+            return p.parent;
+        }
+    } else if (p.state) {
+        p.state->ending = true;
+    }
     return std::noop_coroutine();
 }
 
@@ -150,7 +161,6 @@ struct Wait {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         Detail::RoutineState& s = *h.promise().state;
-        s.current = h;
         if (seconds > 0.0f) {
             s.wait = Detail::WaitKind::Seconds;
             s.wakeAt = Detail::SegmentNow(s) + seconds;
@@ -166,7 +176,6 @@ struct NextFrame {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         Detail::RoutineState& s = *h.promise().state;
-        s.current = h;
         s.wait = Detail::WaitKind::NextStep;
     }
     void await_resume() const noexcept {}
@@ -181,9 +190,8 @@ struct Until {
     bool await_ready() const { return !pred || pred(); }
     void await_suspend(Routine::Handle h) noexcept {
         Detail::RoutineState& s = *h.promise().state;
-        s.current = h;
         s.wait = Detail::WaitKind::Until;
-        s.until = std::move(pred);
+        s.until = &pred;
     }
     void await_resume() const noexcept {}
 };

@@ -95,26 +95,27 @@ void RoutineScheduler::Step(Detail::RoutineState& s) {
     s.stepping = true;
     s.current.resume();
     s.stepping = false;
-    if (s.killed || s.root.done()) Finish(s);
+    if (s.ending) Finish(s);
 }
 
 void RoutineScheduler::Kill(Detail::RoutineState& s) {
     if (!s.alive) return;
-    s.killed = true;
+    s.ending = true;
     // A frame that is executing cannot be destroyed under itself: Step finishes it.
     if (!s.stepping) Finish(s);
 }
 
 void RoutineScheduler::Finish(Detail::RoutineState& s) {
+    ++_dead;
     s.alive = false;
-    s.killed = true;
+    s.plain = false;
+    s.ending = true;
     std::coroutine_handle<> root = std::exchange(s.root, {});
     s.current = {};
     s.cancel = Detail::CancelKind::None;
     s.cancelTarget.Reset();
-    // Destructors below may start or kill routines; the state is already marked dead.
-    std::function<bool()> until = std::move(s.until);
     s.until = nullptr;
+    // The frame's destructors may start or kill routines; the state is already marked dead.
     if (root) root.destroy();
 }
 
@@ -131,39 +132,60 @@ bool RoutineScheduler::CancelDue(const Detail::RoutineState& s) const {
     }
 }
 
+bool RoutineScheduler::Due(Detail::RoutineState& s, double now) {
+    switch (s.wait) {
+    case Detail::WaitKind::NextStep:
+        return true;
+    case Detail::WaitKind::Seconds:
+        return now + WaitSlack >= s.wakeAt;
+    case Detail::WaitKind::Until:
+        try {
+            if (!(*s.until)()) return false;
+        } catch (...) {
+            Detail::ReportRoutineException();
+            Kill(s);
+            return false;
+        }
+        s.until = nullptr;
+        return s.alive && !s.paused;
+    }
+    return true;
+}
+
 void RoutineScheduler::StepSegment(std::vector<StatePtr>& list, double now) {
-    // The list keeps its length while it is stepped (new routines wait in _incoming), so dead
-    // entries are squeezed out in the same pass, keeping the start order.
+    // The list keeps its length while it is stepped (new routines wait in _incoming, the dead
+    // are swept after the frame), so indices stay valid through every step.
     const size_t n = list.size();
-    size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
         Detail::RoutineState& s = *list[i];
-        if (s.alive) {
-            if (s.cancel != Detail::CancelKind::None && CancelDue(s)) {
-                Kill(s);
-            } else if (!s.paused) {
-                bool due = true;
-                if (s.wait == Detail::WaitKind::Seconds) {
-                    due = now + WaitSlack >= s.wakeAt;
-                } else if (s.wait == Detail::WaitKind::Until) {
-                    try {
-                        due = s.until();
-                    } catch (...) {
-                        Detail::ReportRoutineException();
-                        Kill(s);
-                        due = false;
-                    }
-                    if (due) s.until = nullptr;
-                }
-                if (due && s.alive && !s.paused) Step(s);
+        if (s.plain) {
+            if (s.wait == Detail::WaitKind::NextStep) {
+                Step(s);
+                continue;
             }
-        }
-        if (s.alive) {
-            if (kept != i) list[kept] = std::move(list[i]);
-            ++kept;
+            if (s.wait == Detail::WaitKind::Seconds) {
+                if (now + WaitSlack >= s.wakeAt) Step(s);
+                continue;
+            }
+            if (Due(s, now)) Step(s);
+        } else if (s.alive && !s.paused) {
+            if (s.cancel != Detail::CancelKind::None && CancelDue(s))
+                Kill(s);
+            else if (Due(s, now))
+                Step(s);
+        } else if (s.alive && s.cancel != Detail::CancelKind::None && CancelDue(s)) {
+            Kill(s);
         }
     }
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
+}
+
+void RoutineScheduler::SweepDead() {
+    if (_dead == 0) return;
+    auto dead = [](const StatePtr& s) { return !s || !s->alive; };
+    for (auto& list : _segments)
+        std::erase_if(list, dead);
+    std::erase_if(_incoming, dead);
+    _dead = 0;
 }
 
 void RoutineScheduler::Update(const TimeState& time) {
@@ -189,6 +211,7 @@ void RoutineScheduler::Update(const TimeState& time) {
         StepSegment(_segments[static_cast<size_t>(Segment::SlowUpdate)], time.unscaledTime);
     }
     _updating = false;
+    SweepDead();
 }
 
 void RoutineScheduler::KillAll() {
@@ -198,11 +221,7 @@ void RoutineScheduler::KillAll() {
             if (list[i]) Kill(*list[i]);
     for (size_t i = 0; i < _incoming.size(); ++i)
         if (_incoming[i]) Kill(*_incoming[i]);
-    if (_updating) return;
-    auto dead = [](const StatePtr& s) { return !s || !s->alive; };
-    for (auto& list : _segments)
-        std::erase_if(list, dead);
-    std::erase_if(_incoming, dead);
+    if (!_updating) SweepDead();
 }
 
 size_t RoutineScheduler::Count() const {
@@ -223,6 +242,7 @@ void RoutineHandle::Pause() {
     auto s = _state.lock();
     if (!s || !s->alive || s->paused) return;
     s->paused = true;
+    s->plain = false;
     s->pausedAt = s->scheduler->Now(s->segment);
 }
 
@@ -230,13 +250,14 @@ void RoutineHandle::Resume() {
     auto s = _state.lock();
     if (!s || !s->alive || !s->paused) return;
     s->paused = false;
+    s->plain = s->cancel == Detail::CancelKind::None;
     if (s->wait == Detail::WaitKind::Seconds) s->wakeAt += s->scheduler->Now(s->segment) - s->pausedAt;
 }
 
 bool RoutineHandle::IsRunning() const {
     auto s = _state.lock();
     // A tie whose object is gone counts at once, before the scheduler's next pass ends it.
-    return s && s->alive && !s->killed && !(s->cancel != Detail::CancelKind::None && !s->cancelTarget);
+    return s && s->alive && !s->ending && !(s->cancel != Detail::CancelKind::None && !s->cancelTarget);
 }
 
 bool RoutineHandle::IsPaused() const {
@@ -249,6 +270,7 @@ RoutineHandle& RoutineHandle::Tie(Object& target, Detail::CancelKind kind) {
     if (!s || !s->alive) return *this;
     s->cancelTarget = Ref<Object>(&target);
     s->cancel = kind;
+    s->plain = false;
     if (!s->cancelTarget) s->scheduler->Kill(*s);
     return *this;
 }

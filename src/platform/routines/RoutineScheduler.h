@@ -53,12 +53,15 @@ private:
     void Kill(Detail::RoutineState& s);
     void Finish(Detail::RoutineState& s);
     bool CancelDue(const Detail::RoutineState& s) const;
+    bool Due(Detail::RoutineState& s, double now);
+    void SweepDead();
     const TimeState& Clock() const;
 
     std::array<std::vector<StatePtr>, 3> _segments;
     std::vector<StatePtr> _incoming; // started this frame; stepped from the next one
     const TimeState* _clock = nullptr;
     double _slowAccumulator = 0.0;
+    size_t _dead = 0; // finished since the last sweep
     bool _updating = false;
     bool _dying = false;
 };
