@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <unordered_map>
 
@@ -562,10 +564,66 @@ void AssetDatabase::Unload() {
     _nodeCount = 0;
 }
 
+namespace {
+// Follows the parser's events to name where a key repeats: JSON keeps only the last value,
+// so a repeated key would silently lose content.
+class DuplicateKeys {
+public:
+    bool operator()(int, Json::parse_event_t event, const Json& parsed) {
+        using E = Json::parse_event_t;
+        if ((event == E::object_start || event == E::array_start || event == E::value) && !_frames.empty() &&
+            _frames.back().array)
+            ++_frames.back().index;
+        switch (event) {
+        case E::object_start:
+            _frames.emplace_back(false);
+            break;
+        case E::array_start:
+            _frames.emplace_back(true);
+            break;
+        case E::object_end:
+        case E::array_end:
+            if (!_frames.empty()) _frames.pop_back();
+            break;
+        case E::key: {
+            Frame& f = _frames.back();
+            f.key = parsed.get<std::string>();
+            if (!f.keys.insert(f.key).second) found.push_back({Pointer(), f.key});
+            break;
+        }
+        case E::value:
+            break;
+        }
+        return true;
+    }
+    std::vector<std::pair<std::string, std::string>> found; // (pointer of the object, key)
+
+private:
+    struct Frame {
+        explicit Frame(bool isArray) : array(isArray) {}
+        bool array;
+        long index = -1;
+        std::string key;
+        std::set<std::string> keys;
+    };
+    // The object holding the current key.
+    std::string Pointer() const {
+        std::string out;
+        for (size_t i = 0; i + 1 < _frames.size(); ++i)
+            out += "/" + (_frames[i].array ? std::to_string(_frames[i].index) : Escape(_frames[i].key));
+        return out.empty() ? "/" : out;
+    }
+    std::vector<Frame> _frames;
+};
+} // namespace
+
 bool AssetDatabase::ParseSource(Source& source) {
+    DuplicateKeys duplicates;
     try {
-        source.json = Json::parse(source.text);
+        source.json = Json::parse(source.text, std::ref(duplicates));
         source.parsed = true;
+        for (const auto& [where, key] : duplicates.found)
+            _errors.push_back({source.display, where, "the key " + Quote(key) + " appears twice"});
     } catch (const Json::parse_error& e) {
         size_t line = 1, column = 1;
         for (size_t i = 0; i + 1 < e.byte && i < source.text.size(); ++i) {
@@ -880,9 +938,12 @@ bool AssetDatabase::LoadSceneText(std::string_view file, std::string_view text, 
 // ---------------------------------------------------------------------------------------------
 
 namespace {
+// "@Name" for assets, "#path[:Type]" inside `root`'s tree, "@Template/path[:Type]" inside a
+// template; null for what no reference can name.
 class TreeWriter : public FieldWriter {
 public:
-    explicit TreeWriter(const SceneObject* root) : _root(root) {}
+    TreeWriter(const SceneObject* root, std::unordered_map<const SceneObject*, const Template*> templates)
+        : _root(root), _templates(std::move(templates)) {}
 
     Json Reference(const Object* target, const RefRequest&) override {
         if (auto* asset = dynamic_cast<const Asset*>(target)) return "@" + asset->name();
@@ -891,29 +952,43 @@ public:
         if (auto* component = dynamic_cast<const Component*>(target)) {
             object = &component->sceneObject();
             const TypeInfo* type = TypeRegistry::Of(*component);
-            if (type) suffix = ":" + type->name();
+            if (!type) return nullptr;
+            suffix = ":" + type->name();
         }
-        if (!object || !_root) return nullptr;
+        if (!object) return nullptr;
         std::vector<const std::string*> names;
-        const Transform* t = &object->transform();
-        for (; t && t != &_root->transform(); t = t->parent())
-            names.push_back(&t->sceneObject().name());
-        if (!t) return nullptr; // outside the tree: not expressible
-        std::string path = "#";
-        for (auto it = names.rbegin(); it != names.rend(); ++it)
-            path += (path.size() > 1 ? "/" : "") + **it;
-        return path + suffix;
+        for (const Transform* t = &object->transform(); t; t = t->parent()) {
+            const SceneObject& o = t->sceneObject();
+            if (&o == _root) return Join("#", names, suffix);
+            if (auto it = _templates.find(&o); it != _templates.end())
+                return Join("@" + it->second->name(), names, suffix, true);
+            names.push_back(&o.name());
+        }
+        return nullptr;
     }
 
 private:
+    static std::string Join(std::string head, const std::vector<const std::string*>& names,
+                            const std::string& suffix, bool slashFirst = false) {
+        for (auto it = names.rbegin(); it != names.rend(); ++it) {
+            if (slashFirst || it != names.rbegin()) head += "/";
+            head += **it;
+        }
+        return head + suffix;
+    }
+
     const SceneObject* _root;
+    std::unordered_map<const SceneObject*, const Template*> _templates;
 };
 } // namespace
 
-Json AssetDatabase::WriteFields(const Object& object, const SceneObject* root) {
+Json AssetDatabase::WriteFields(const Object& object, const SceneObject* root) const {
     const TypeInfo* type = TypeRegistry::Of(object);
     if (!type) return Json::object();
-    TreeWriter writer(root);
+    std::unordered_map<const SceneObject*, const Template*> templates;
+    for (const auto& [tmpl, state] : _templateStates)
+        if (tmpl->root()) templates.emplace(tmpl->root(), tmpl);
+    TreeWriter writer(root, std::move(templates));
     return ContentDetail::WriteFields(*type, type->Cast(&object), writer);
 }
 

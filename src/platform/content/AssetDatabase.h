@@ -77,9 +77,9 @@ public:
     // Objects built from nodes, in templates and scenes (instances count their copied objects).
     size_t nodeCount() const { return _nodeCount; }
 
-    // The content fields of a component or asset as JSON; references inside `root`'s tree are
-    // written as "#path", assets as "@Name".
-    static Json WriteFields(const Object& object, const SceneObject* root = nullptr);
+    // The content fields of a component or asset as JSON, written as content reads them:
+    // "#path" inside `root`'s tree, "@Name" for assets and "@Template/path" inside templates.
+    Json WriteFields(const Object& object, const SceneObject* root = nullptr) const;
 
 private:
     struct Source;

@@ -11,7 +11,8 @@ namespace {
 
 const char* BaseAssets = R"({"assets": [
     {"type": "TestSettings", "name": "Base", "level": 4},
-    {"type": "TextAsset", "name": "Pattern", "text": "tap tap"}]})";
+    {"type": "TextAsset", "name": "Pattern", "text": "tap tap"},
+    {"type": "Template", "name": "Shell", "children": [{"name": "Inner", "components": [{"type": "TestProbe"}]}]}]})";
 
 bool Near(const Json& a, const Json& b) {
     if (a.is_number() && b.is_number()) return std::abs(a.get<double>() - b.get<double>()) < 1e-4;
@@ -49,7 +50,7 @@ TEST_P(FieldKinds, RoundTrip) {
         "\": " + c.value + R"(}], "children": [{"name": "Child", "components": [{"type": "TestProbe"}]}]})";
     ASSERT_TRUE(db.LoadText("case.json", text)) << db.errors().front().ToString();
     SceneObject* root = db.FindTemplate("T")->root();
-    const Json written = AssetDatabase::WriteFields(*root->GetComponent<Probe>(), root);
+    const Json written = db.WriteFields(*root->GetComponent<Probe>(), root);
     const Json expected = Json::parse(c.written);
     EXPECT_TRUE(Near(written[c.field], expected)) << written[c.field].dump() << " != " << expected.dump();
 }
@@ -69,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"mask", R"("Water")", R"(["Water"])"}, FieldCase{"mask", "17", R"(["Default", "Water"])"},
         FieldCase{"asset", R"("@Base")", R"("@Base")"}, FieldCase{"text", R"("@Pattern")", R"("@Pattern")"},
         FieldCase{"object", R"("#Child")", R"("#Child")"}, FieldCase{"object", R"("#")", R"("#")"},
-        FieldCase{"object", "null", "null"},
+        FieldCase{"object", "null", "null"}, FieldCase{"object", R"("@Shell")", R"("@Shell")"},
+        FieldCase{"object", R"("@Shell/Inner")", R"("@Shell/Inner")"},
+        FieldCase{"component", R"("@Shell/Inner:TestProbe")", R"("@Shell/Inner:TestProbe")"},
         FieldCase{"component", R"("#Child:TestProbe")", R"("#Child:TestProbe")"},
         FieldCase{"component", R"("#Child")", R"("#Child:TestProbe")"},
         FieldCase{"ints", "[1, 2, 3]", "[1, 2, 3]"}, FieldCase{"strings", R"(["a", "b"])", R"(["a", "b"])"},
