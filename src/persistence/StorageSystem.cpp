@@ -1,0 +1,80 @@
+#include "persistence/StorageSystem.h"
+
+#include "core/Log.h"
+#include "platform/log/EngineLog.h"
+#include "platform/storage/Storage.h"
+
+using Norvane::Action;
+using Norvane::Systems::Utility::Log;
+using Platform::FileError;
+using Platform::Storage;
+
+BOWMAN_REGISTER(StorageSystem, "StorageSystem");
+void StorageSystem::DescribeContent(Platform::TypeBuilder<StorageSystem>& t) {
+    t.Base<NorvaneSystem>();
+    t.Field("_gameData", &StorageSystem::_gameData);
+    t.Field("onSaveEvents", &StorageSystem::onSaveEvents);
+    t.Field("fileName", &StorageSystem::fileName);
+}
+
+void StorageSystem::OnEnable() {
+    NorvaneSystem::OnEnable();
+    for (const auto& channel : onSaveEvents)
+        if (channel) channel->Subscribe(Action<>::Of(this, &StorageSystem::Save));
+}
+
+void StorageSystem::OnDisable() {
+    NorvaneSystem::OnDisable();
+    for (const auto& channel : onSaveEvents)
+        if (channel) channel->Unsubscribe(Action<>::Of(this, &StorageSystem::Save));
+}
+
+void StorageSystem::Initialize() {
+    NorvaneSystem::Initialize();
+    Load();
+}
+
+void StorageSystem::Load() {
+    _damaged = false;
+    try {
+        if (!_storageUtility.FileExists(fileName)) {
+            Log::Message("File does not exist");
+        } else {
+            const std::string text = _storageUtility.ReadFile(fileName, MaxFileBytes);
+            const StoredGameData::LoadResult result = _gameData.Load(text);
+            _damaged = !result.readable || result.faults > 0;
+        }
+    } catch (const FileError& e) {
+        Log::Error(std::string("Saved data cannot be read: ") + e.what());
+        // Only a file that is there but unreadable is kept aside; a bad name or directory is not.
+        try {
+            _damaged = Storage::Exists(Storage::PathOf(fileName));
+        } catch (const FileError&) {
+        }
+    }
+    if (_damaged)
+        Log::Warning("The saved data in " + Storage::PathOf(fileName).string() +
+                     " is damaged; it will be kept as " + fileName + ".corrupt when the game next saves");
+    onSystemInitialized.Invoke();
+}
+
+void StorageSystem::Save() {
+    const std::string text = _gameData.Save();
+    try {
+        if (_damaged) {
+            const auto path = Storage::PathOf(fileName);
+            const auto aside = Storage::PathOf(fileName + ".corrupt");
+            try {
+                Storage::Move(path, aside);
+                Log::Warning("Moved the damaged saved data to " + aside.string());
+            } catch (const FileError& e) {
+                Log::Error(std::string("Cannot keep the damaged saved data aside, it is replaced: ") +
+                           e.what());
+            }
+            _damaged = false;
+        }
+        _storageUtility.WriteFile(fileName, text);
+    } catch (const FileError& e) {
+        Log::Error(std::string("Cannot save the game: ") + e.what());
+    }
+}

@@ -1,0 +1,98 @@
+#include "SaveFixture.h"
+
+#include <csignal>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace PersistenceTest;
+
+namespace {
+
+// Large enough that writing it takes a while, so kills land in the middle of writes.
+std::string Proof(int round) {
+    std::string text;
+    for (int i = 0; text.size() < 256 * 1024; ++i)
+        text += "round " + std::to_string(round) + " line " + std::to_string(i) + "\n";
+    return text;
+}
+
+const char* const LoopContent = R"({"assets": [
+  {"type": "IntVariable", "name": "Round", "val": 0},
+  {"type": "FloatVariable", "name": "Half", "val": 0.5},
+  {"type": "StringVariable", "name": "Proof", "val": ""},
+  {"type": "StorageSystem", "name": "StorageSystem",
+   "_gameData": {"_dataVariables": ["@Round", "@Half", "@Proof"]}}
+]})";
+
+// The round a saved file holds; fails the test unless every member belongs to that one round.
+int RoundIn(const std::string& text) {
+    try {
+        const nlohmann::json doc = nlohmann::json::parse(text);
+        EXPECT_TRUE(doc.is_object() && doc.size() == 3) << text.substr(0, 200);
+        const int round = nlohmann::json::parse(doc.at("Round").get<std::string>()).at("val").get<int>();
+        EXPECT_EQ(nlohmann::json::parse(doc.at("Half").get<std::string>()).at("val").get<double>(),
+                  round + 0.5);
+        EXPECT_EQ(nlohmann::json::parse(doc.at("Proof").get<std::string>()).at("val").get<std::string>(),
+                  Proof(round));
+        return round;
+    } catch (const nlohmann::json::exception& e) {
+        ADD_FAILURE() << "the file left by the killed save does not hold a whole save: " << e.what() << "\n"
+                      << text.size() << " bytes: " << text.substr(0, 120);
+        return -1;
+    }
+}
+
+} // namespace
+
+// A process that saves in a loop, killed at random moments: the file it leaves always parses
+// and holds one complete save, never a mix or a fragment, and never goes back to an older one.
+TEST_F(SaveFixture, AProcessKilledWhileSavingLeavesAnOldOrANewSaveNeverNeither) {
+    LoadContent(LoopContent);
+    auto& round = Asset<IntVariable>("Round");
+    auto& half = Asset<FloatVariable>("Half");
+    auto& proof = Asset<StringVariable>("Proof");
+
+    std::mt19937 random(20240601);
+    std::uniform_int_distribution<int> delayMicros(500, 30000);
+    int lastSeen = -1;
+    for (int kill = 0; kill < 100; ++kill) {
+        SCOPED_TRACE("kill " + std::to_string(kill));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Like a restarted game: load what is there, then keep saving new rounds.
+            Platform::EngineLog::SetConsoleEnabled(false);
+            system->Load();
+            for (int n = round.Value() + 1;; ++n) {
+                round.SetValEventless(n);
+                half.SetValEventless(static_cast<float>(n) + 0.5f);
+                proof.SetValEventless(Proof(n));
+                system->Save();
+            }
+        }
+        usleep(static_cast<useconds_t>(delayMicros(random)));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ended by itself";
+
+        if (!std::filesystem::exists(File())) {
+            ASSERT_EQ(lastSeen, -1) << "a save that was complete has disappeared";
+            continue;
+        }
+        const int seen = RoundIn(ReadFile());
+        if (::testing::Test::HasFailure()) return;
+        EXPECT_GE(seen, lastSeen);
+        lastSeen = seen;
+    }
+    EXPECT_GT(lastSeen, 10) << "too few saves completed to mean anything";
+
+    // Killed saves leave their temporary files; the next save clears them.
+    system->Save();
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"data.pv"});
+}
