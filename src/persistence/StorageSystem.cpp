@@ -36,7 +36,9 @@ void StorageSystem::Initialize() {
 
 void StorageSystem::Load() {
     _damaged = false;
+    std::filesystem::path path;
     try {
+        path = Storage::PathOf(fileName);
         if (!_storageUtility.FileExists(fileName)) {
             Log::Message("File does not exist");
         } else {
@@ -47,14 +49,11 @@ void StorageSystem::Load() {
     } catch (const FileError& e) {
         Log::Error(std::string("Saved data cannot be read: ") + e.what());
         // Only a file that is there but unreadable is kept aside; a bad name or directory is not.
-        try {
-            _damaged = Storage::Exists(Storage::PathOf(fileName));
-        } catch (const FileError&) {
-        }
+        _damaged = !path.empty() && Storage::Exists(path);
     }
     if (_damaged)
-        Log::Warning("The saved data in " + Storage::PathOf(fileName).string() +
-                     " is damaged; it will be kept as " + fileName + ".corrupt when the game next saves");
+        Log::Warning("The saved data in " + path.string() + " is damaged; it will be kept as " + fileName +
+                     ".corrupt when the game next saves");
     onSystemInitialized.Invoke();
 }
 
@@ -65,8 +64,10 @@ void StorageSystem::Save() {
             const auto path = Storage::PathOf(fileName);
             const auto aside = Storage::PathOf(fileName + ".corrupt");
             try {
-                Storage::Move(path, aside);
-                Log::Warning("Moved the damaged saved data to " + aside.string());
+                if (Storage::Exists(path)) {
+                    Storage::Move(path, aside);
+                    Log::Warning("Moved the damaged saved data to " + aside.string());
+                }
             } catch (const FileError& e) {
                 Log::Error(std::string("Cannot keep the damaged saved data aside, it is replaced: ") +
                            e.what());

@@ -63,7 +63,8 @@ protected:
 
     TempDir dir;
     Platform::Engine engine;
-    Platform::Content::AssetDatabase db;
+    // Owned by the engine, as in the game, so saved references to assets resolve through it.
+    Platform::Content::AssetDatabase& db = engine.AddModule<Platform::Content::AssetDatabase>();
     StorageSystem* system = nullptr;
 
 private:
