@@ -982,12 +982,13 @@ private:
 };
 } // namespace
 
-Json AssetDatabase::WriteFields(const Object& object, const SceneObject* root) const {
+Json AssetDatabase::WriteFields(const Object& object, const SceneObject* root, const AssetDatabase* db) {
     const TypeInfo* type = TypeRegistry::Of(object);
     if (!type) return Json::object();
     std::unordered_map<const SceneObject*, const Template*> templates;
-    for (const auto& [tmpl, state] : _templateStates)
-        if (tmpl->root()) templates.emplace(tmpl->root(), tmpl);
+    if (db)
+        for (const auto& [tmpl, state] : db->_templateStates)
+            if (tmpl->root()) templates.emplace(tmpl->root(), tmpl);
     TreeWriter writer(root, std::move(templates));
     return ContentDetail::WriteFields(*type, type->Cast(&object), writer);
 }

@@ -78,8 +78,10 @@ public:
     size_t nodeCount() const { return _nodeCount; }
 
     // The content fields of a component or asset as JSON, written as content reads them:
-    // "#path" inside `root`'s tree, "@Name" for assets and "@Template/path" inside templates.
-    Json WriteFields(const Object& object, const SceneObject* root = nullptr) const;
+    // "#path" inside `root`'s tree, "@Name" for assets and, given `db`, "@Template/path" inside
+    // its templates.
+    static Json WriteFields(const Object& object, const SceneObject* root = nullptr,
+                            const AssetDatabase* db = nullptr);
 
 private:
     struct Source;

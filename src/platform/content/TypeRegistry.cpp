@@ -1,5 +1,7 @@
 #include "platform/content/TypeRegistry.h"
 
+#include "platform/log/EngineLog.h"
+
 #include <cassert>
 #include <map>
 #include <unordered_map>
@@ -25,7 +27,10 @@ void TypeRegistry::Add(TypeInfo info) {
     auto [it, fresh] = t.byName.emplace(p->name(), p);
     assert(fresh && "two types registered under one content name");
     (void)it;
-    if (!fresh) return;
+    if (!fresh) {
+        EngineLog::Error("content type \"" + p->name() + "\" is registered twice; the second is ignored");
+        return;
+    }
     t.byType.emplace(p->type(), p);
     t.types.push_back(std::move(owned));
 }
@@ -58,7 +63,11 @@ void TypeInfo::Resolve() const {
     for (const BaseLink& link : _bases) {
         const TypeInfo* base = TypeRegistry::Find(link.type);
         assert(base && "Base<> names a type that is not registered");
-        if (!base) continue;
+        if (!base) {
+            EngineLog::Error("content type \"" + _name +
+                             "\" names an unregistered base; its fields are missing");
+            continue;
+        }
         auto upcast = link.upcast;
         for (const FieldInfo& f : base->fields()) {
             FieldInfo g;

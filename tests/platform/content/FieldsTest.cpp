@@ -50,7 +50,7 @@ TEST_P(FieldKinds, RoundTrip) {
         "\": " + c.value + R"(}], "children": [{"name": "Child", "components": [{"type": "TestProbe"}]}]})";
     ASSERT_TRUE(db.LoadText("case.json", text)) << db.errors().front().ToString();
     SceneObject* root = db.FindTemplate("T")->root();
-    const Json written = db.WriteFields(*root->GetComponent<Probe>(), root);
+    const Json written = AssetDatabase::WriteFields(*root->GetComponent<Probe>(), root, &db);
     const Json expected = Json::parse(c.written);
     EXPECT_TRUE(Near(written[c.field], expected)) << written[c.field].dump() << " != " << expected.dump();
 }
