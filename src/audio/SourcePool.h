@@ -1,0 +1,59 @@
+#pragma once
+// The audio sources an audio system owns: all under one parent object, cloned from a template,
+// the dedicated ones kept per clip. Shared by both generations of the audio system.
+#include "platform/audio/AudioMixer.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/tween/Tween.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Norvane::Systems::Audio {
+
+class SourcePool {
+public:
+    // A new, empty object of that name in the current scene becomes the parent.
+    void CreateParent(const std::string& name);
+    Platform::Transform* parent() const;
+
+    // A live clone of the template's object under the parent, carrying `clip`; null (and an
+    // error line) when there is no template. The copy wakes only once it has its clip.
+    Platform::AudioSource* Instantiate(const Platform::Ref<Platform::AudioSource>& sourceTemplate,
+                                       const Platform::Ref<Platform::AudioClip>& clip);
+
+    // To the first group of the mixer whose path contains `channel`; an empty channel keeps
+    // the template's output.
+    static void Route(Platform::AudioSource& source, const Platform::Ref<Platform::AudioMixer>& mixer,
+                      const std::string& channel);
+
+    // The clip's dedicated source if it still exists.
+    Platform::AudioSource* Dedicated(const Platform::AudioClip* clip) const;
+    void AddDedicated(const Platform::Ref<Platform::AudioClip>& clip, Platform::AudioSource& source);
+    // Destroys the clip's dedicated source and forgets it.
+    void RemoveDedicated(const Platform::AudioClip* clip);
+    // Destroys every dedicated source and starts an empty dictionary.
+    void RemoveAll();
+    size_t dedicatedCount() const;
+    // Visits the live dedicated sources in the order they were made, each with a tween slot
+    // of its own (for a glide that a later one replaces).
+    void ForEachDedicated(const std::function<void(Platform::AudioSource&, Platform::Tween&)>& fn);
+
+private:
+    struct Entry {
+        Platform::Ref<Platform::AudioClip> clip;
+        Platform::Ref<Platform::AudioSource> source;
+        Platform::Tween tween;
+    };
+    static void DestroySource(Platform::AudioSource& source);
+    // Entries whose source was destroyed from outside (with the parent, say) are dropped, so
+    // the next play of their clip makes a fresh one.
+    void Prune();
+
+    std::string _parentName;
+    Platform::Ref<Platform::SceneObject> _parent;
+    std::vector<Entry> _entries;
+};
+
+} // namespace Norvane::Systems::Audio

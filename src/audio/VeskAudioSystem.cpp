@@ -1,0 +1,142 @@
+#include "audio/VeskAudioSystem.h"
+
+#include "audio/Extensions.h"
+#include "audio/VeskAudioData.h"
+#include "core/ActionExtensions.h"
+#include "core/Log.h"
+#include "platform/math/Random.h"
+#include "platform/routines/Routines.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/Time.h"
+#include "platform/tween/Tweens.h"
+
+using Norvane::Systems::Audio::ClipData;
+using Norvane::Systems::Audio::SourcePool;
+using Norvane::Systems::Utility::Log;
+using Platform::AudioSource;
+using Platform::Ref;
+
+BOWMAN_REGISTER(VeskAudioSystem, "VeskAudioSystem");
+void VeskAudioSystem::DescribeContent(Platform::TypeBuilder<VeskAudioSystem>& t) {
+    t.Base<NorvaneSystem>();
+    t.Field("audioSourceTemplate", &VeskAudioSystem::audioSourceTemplate);
+    t.Field("audioMixer", &VeskAudioSystem::audioMixer);
+}
+
+void VeskAudioSystem::Initialize() {
+    NorvaneSystem::Initialize();
+    _pool.CreateParent("AudioSourceParent");
+    Norvane::Systems::Utility::ActionExtensions::Fire(onSystemInitialized);
+}
+
+void VeskAudioSystem::PlayAudioData(VeskAudioData& audioData, int element) {
+    if (_timerRoutine.IsRunning() && audioData.coolDownAfter) return;
+    if (audioData.coolDownAfter) _timerRoutine = Platform::Routines::Run(Timer(Ref<VeskAudioSystem>(this)));
+    Platform::Routines::Run(
+        PlayAudioDataRoutine(Ref<VeskAudioSystem>(this), Ref<VeskAudioData>(&audioData), element));
+}
+
+Platform::Routine VeskAudioSystem::Timer(Ref<VeskAudioSystem> self) {
+    self->_timer = 0.0f;
+    while (self && self->_timer < COOL_DOWN) {
+        self->_timer += Platform::Time::unscaledDeltaTime();
+        co_await Platform::NextFrame();
+    }
+}
+
+namespace {
+// The set a request names, or null (with an error line) when content left it out.
+const Norvane::Systems::Audio::Sounds* SetOf(const VeskAudioData& data, int element) {
+    if (element < 0 || static_cast<size_t>(element) >= data.sounds.size()) {
+        Log::Error("The sound " + data.name() + " has no set " + std::to_string(element));
+        return nullptr;
+    }
+    const auto& set = data.sounds[static_cast<size_t>(element)];
+    if (set.clips.empty()) {
+        Log::Error("The sound " + data.name() + " has no clips under lang key " + set.langKey);
+        return nullptr;
+    }
+    return &set;
+}
+} // namespace
+
+Platform::Routine VeskAudioSystem::PlayAudioDataRoutine(Ref<VeskAudioSystem> self,
+                                                        Ref<VeskAudioData> audioData, int element) {
+    if (!self || !audioData) co_return;
+    const auto* set = SetOf(*audioData, element);
+    if (!set) co_return;
+    const ClipData& clipData =
+        set->clips[static_cast<size_t>(Platform::Random::Range(0, static_cast<int>(set->clips.size())))];
+    const Ref<Platform::AudioClip> clip = clipData.clip;
+    auto pitchRule = [&] {
+        return self->_slowMotionStarted && !audioData->unscaledTime ? SLOW_MOTION_PITCH : clipData.Pitch();
+    };
+
+    if (audioData->useDifferentAudioSource) {
+        AudioSource* source = self->_pool.Dedicated(clip.Get());
+        if (!source) {
+            source = self->_pool.Instantiate(self->audioSourceTemplate, clip);
+            if (!source) co_return;
+            Extensions::SetLoop(*source, audioData->isLoop);
+            SourcePool::Route(*source, self->audioMixer, audioData->mixerChannel);
+            self->_pool.AddDedicated(clip, *source);
+        }
+        Extensions::SetVolume(*source, clipData.Volume());
+        Extensions::SetPitch(*source, pitchRule());
+        Extensions::PlayAudioSource(*source);
+        co_return;
+    }
+
+    AudioSource* source = self->_pool.Instantiate(self->audioSourceTemplate, clip);
+    if (!source) co_return;
+    Extensions::SetVolume(*source, clipData.Volume());
+    Extensions::SetPitch(*source, pitchRule());
+    Extensions::SetLoop(*source, audioData->isLoop);
+    SourcePool::Route(*source, self->audioMixer, audioData->mixerChannel);
+    Extensions::PlayAudioSource(*source);
+    if (audioData->isLoop) co_return;
+
+    const Ref<AudioSource> played(source);
+    co_await Platform::Wait(clip ? clip->length() : 0.0f);
+    if (AudioSource* s = played.Get()) s->sceneObject().scene().Destroy(s->sceneObject());
+}
+
+void VeskAudioSystem::StopAudioData(VeskAudioData& audioData, int element) {
+    const auto* set = SetOf(audioData, element);
+    if (!set) return;
+    for (const ClipData& clipData : set->clips)
+        _pool.RemoveDedicated(clipData.clip.Get());
+}
+
+void VeskAudioSystem::StopAll() {
+    _pool.RemoveAll();
+}
+
+void VeskAudioSystem::SetVolume(VeskAudioData& audioData, float volume) {
+    const auto* set = SetOf(audioData, 0);
+    if (!set) return;
+    const ClipData& clipData =
+        set->clips[static_cast<size_t>(Platform::Random::Range(0, static_cast<int>(set->clips.size())))];
+    if (AudioSource* source = _pool.Dedicated(clipData.clip.Get())) Extensions::SetVolume(*source, volume);
+}
+
+void VeskAudioSystem::StartSlowMotion() {
+    TweenPitches(SLOW_MOTION_PITCH);
+    _slowMotionStarted = true;
+}
+
+void VeskAudioSystem::StopSlowMotion() {
+    TweenPitches(1.0f);
+    _slowMotionStarted = false;
+}
+
+void VeskAudioSystem::TweenPitches(float pitch) {
+    _pool.ForEachDedicated([pitch](AudioSource& source, Platform::Tween& glide) {
+        // Toggled again within half a second: one glide per source, from wherever it stands.
+        glide.Kill();
+        glide = Platform::Tweens::To(
+                    source, [&source] { return source.pitch; }, [&source](float p) { source.pitch = p; },
+                    pitch, PITCH_TWEEN_DURATION)
+                    .SetLink(source.sceneObject());
+    });
+}

@@ -1,0 +1,98 @@
+// The game's sound path on the real output: OpenAL's WAV writer, read back and measured.
+#include "AudioFixture.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Stretch {
+    double rms;
+    double hz;
+};
+Stretch Measure(const Platform::WavData& wav, double from, double to) {
+    const size_t a = static_cast<size_t>(from * wav.sampleRate);
+    const size_t b = std::min(wav.frames(), static_cast<size_t>(to * wav.sampleRate));
+    EXPECT_LT(a, b) << "the file ends at " << wav.seconds() << " s";
+    double sum = 0.0;
+    int crossings = 0;
+    for (size_t f = a; f < b; ++f) {
+        const float s = wav.Mono(f);
+        sum += s * s;
+        if (f > a && wav.Mono(f - 1) < 0.0f && s >= 0.0f) ++crossings;
+    }
+    const double n = static_cast<double>(b > a ? b - a : 1);
+    return {std::sqrt(sum / n), crossings / (n / wav.sampleRate)};
+}
+
+} // namespace
+
+// The same kind of content as the other tests, on an engine whose output is the WAV writer.
+TEST(GameWaveOutput, SlowMotionSoundIsAnOctaveLowerAndSetVolumeFadesIt) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("bowman-audio-wave-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    {
+        Platform::WavData tone;
+        tone.sampleRate = 44100;
+        tone.channels = 1;
+        tone.samples.resize(3 * 44100);
+        for (size_t i = 0; i < tone.samples.size(); ++i)
+            tone.samples[i] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * i / 44100.0));
+        std::string error;
+        ASSERT_TRUE(Platform::WriteWavFile((dir / "a440.wav").string(), tone, error)) << error;
+    }
+    std::ofstream(dir / "game.json") << R"({ "assets": ["audio.json"] })";
+    std::ofstream(dir / "audio.json") << R"({ "assets": [
+      { "type": "AudioClip", "name": "A440", "file": "a440.wav" },
+      { "type": "Template", "name": "SourceTemplate", "components": [ { "type": "AudioSource" } ] },
+      { "type": "VeskAudioSystem", "name": "AudioSystem", "audioSourceTemplate": "@SourceTemplate:AudioSource" },
+      { "type": "VeskAudioData", "name": "Alarm", "audioSystem": "@AudioSystem", "useDifferentAudioSource": true,
+        "isLoop": true, "sounds": [ { "clips": [ { "clip": "@A440" } ] } ] } ] })";
+
+    const std::string out = (dir / "out.wav").string();
+    std::string error;
+    auto backend = Platform::OpenWaveFileOutput(out, error);
+    ASSERT_TRUE(backend) << error;
+    const auto start = Clock::now();
+    auto now = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
+    double played = 0.0, faded = 0.0;
+    {
+        Platform::Engine engine;
+        engine.AddModule<Platform::AudioModule>(std::move(backend));
+        auto& db = engine.AddModule<Platform::Content::AssetDatabase>();
+        ASSERT_TRUE(db.Load(dir)) << db.errors().front().ToString();
+        auto* system = db.Find<VeskAudioSystem>("AudioSystem");
+        auto* alarm = db.Find<VeskAudioData>("Alarm");
+        system->Initialize();
+        auto last = Clock::now();
+        auto runUntil = [&](double t) {
+            while (now() < t) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(8));
+                const auto n = Clock::now();
+                engine.Tick(std::chrono::duration<float>(n - last).count());
+                last = n;
+            }
+        };
+        system->StartSlowMotion();
+        runUntil(0.1);
+        played = now();
+        alarm->Play();
+        runUntil(0.7);
+        faded = now();
+        alarm->SetVolume(0.2f);
+        runUntil(1.3);
+    } // the device closes with the engine, which completes the file
+
+    Platform::WavData wav;
+    ASSERT_TRUE(Platform::ReadWavFile(out, wav, error)) << error;
+    const Stretch loud = Measure(wav, played + 0.08, faded - 0.08);
+    const Stretch quiet = Measure(wav, faded + 0.08, 1.2);
+    EXPECT_NEAR(loud.hz, 220.0, 6.0) << "started in slow motion at pitch 0.5";
+    EXPECT_GT(loud.rms, 0.05);
+    EXPECT_NEAR(quiet.rms / loud.rms, 0.2, 0.03);
+    fs::remove_all(dir);
+}
