@@ -1,5 +1,7 @@
 #include "platform/audio/AudioMixer.h"
 
+#include "platform/log/EngineLog.h"
+
 #include <gtest/gtest.h>
 
 using namespace Platform;
@@ -44,4 +46,17 @@ TEST(AudioMixer, GainMultipliesUpTheTreeAndMuteSilencesChildren) {
     master.mute = false;
     sfx.volume = -1.0f;
     EXPECT_EQ(sfx.EffectiveGain(), 0.0f);
+}
+
+TEST(AudioMixer, ParentLoopInContentIsReportedAndDoesNotHang) {
+    AudioMixer mixer("Mixer");
+    AudioMixerGroup& a = mixer.AddGroup("A");
+    AudioMixerGroup& b = mixer.AddGroup("B", &a);
+    a.parent = &b;
+    Platform::LogCapture log;
+    mixer.OnEnable();
+    EXPECT_EQ(log.Count("is its own parent's ancestor"), 2u);
+    EXPECT_TRUE(mixer.FindMatchingGroups("").empty()) << "a loop has no root to route through";
+    EXPECT_FALSE(b.path().empty());
+    EXPECT_GE(b.EffectiveGain(), 0.0f);
 }
