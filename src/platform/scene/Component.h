@@ -47,6 +47,8 @@ public:
     virtual void OnCollisionEnter(const Collision&) {}
     virtual void OnApplicationPause(bool) {}
     virtual void OnApplicationQuit() {}
+    // A tap's ray from the main camera hit a collider of this object first.
+    virtual void OnMouseDown() {}
 
 private:
     friend class Scene;
