@@ -1,0 +1,259 @@
+#pragma once
+// Bullet-side state of the physics components and the world that owns the simulation. Only
+// this folder's sources include it; Bullet's headers stay out of the public ones.
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Joint.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <array>
+#include <btBulletDynamicsCommon.h>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Platform {
+
+namespace PhysicsDetail {
+
+inline btVector3 ToBt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform ToBt(const Vector3& position, const Quaternion& rotation) {
+    return btTransform(ToBt(rotation), ToBt(position));
+}
+
+// Contacts closer than this count as touching for collision callbacks (metres).
+inline constexpr float ContactOffset = 0.01f;
+
+enum class ObjectKind { Body, Static, Trigger };
+
+// What a Bullet collision object stands for; its user pointer.
+struct ObjectInfo {
+    ObjectKind kind = ObjectKind::Static;
+    Collider* collider = nullptr; // Static and Trigger objects
+    Rigidbody* body = nullptr;    // Body objects; for a Trigger, the body it belongs to
+    int layer = 0;
+};
+
+// A collider's dimensions after its object's scale.
+struct ScaledShape {
+    ColliderShape::Kind kind = ColliderShape::Kind::Box;
+    Vector3 center{0.0f}; // offset in the object's unscaled frame
+    Vector3 halfExtents{0.5f};
+    float radius = 0.5f;
+    float halfSegment = 0.0f; // capsule: half the distance between the cap centres
+    int axis = 1;
+    float volume = 1.0f;
+};
+
+struct ColliderState {
+    PhysicsWorld::Impl* world = nullptr;
+    ScaledShape scaled;
+    std::unique_ptr<btCollisionShape> shape;
+    // Own object of a static or trigger collider; solid colliders of a body live in its compound.
+    std::unique_ptr<btCollisionObject> object;
+    ObjectInfo info;
+    Rigidbody* body = nullptr;
+    bool inCompound = false;
+    bool dirty = true;
+    // As built.
+    bool trigger = false;
+    int layer = 0;
+    Vector3 scale{1.0f};
+    // The transform pose last pushed into `object`.
+    Vector3 position{0.0f};
+    Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+};
+
+struct BodyState {
+    PhysicsWorld::Impl* world = nullptr;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btRigidBody> body;
+    ObjectInfo info;
+    std::vector<Collider*> colliders; // the solid ones in the compound
+    bool compoundDirty = true;
+    bool inWorld = false;
+    bool kinematic = false; // as built
+    int layer = 0;
+    // The centre-of-mass frame in the object's (unscaled) frame; Bullet's body frame.
+    btTransform principal = btTransform::getIdentity();
+    btVector3 inertia{0, 0, 0};
+    // The transform pose last written or read, to notice when game code moves it.
+    Vector3 lastPosition{0.0f};
+    Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool hasLast = false;
+    // Bullet's pose when last written into the transform.
+    btTransform lastBodyPose = btTransform::getIdentity();
+    std::optional<Vector3> movePosition;
+    std::optional<Quaternion> moveRotation;
+    // Velocity going into the current step, for the relative velocity of new contacts.
+    Vector3 preVelocity{0.0f};
+    int depth = 0;
+};
+
+// A hinge's spring as one soft angular row: the implicit spring-damper (the soft constraint
+// form), stable for any strength; the largest float makes it a rigid lock at the target.
+class HingeSpring : public btTypedConstraint {
+public:
+    HingeSpring(btHingeConstraint& hinge);
+    float stiffness = 0.0f; // N m per radian
+    float damping = 0.0f;   // N m s per radian
+    float target = 0.0f;    // radians
+    void getInfo1(btConstraintInfo1* info) override;
+    void getInfo2(btConstraintInfo2* info) override;
+    void setParam(int, btScalar, int) override {}
+    btScalar getParam(int, int) const override { return 0; }
+
+private:
+    btHingeConstraint& _hinge;
+};
+
+struct JointState {
+    PhysicsWorld::Impl* world = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    std::unique_ptr<HingeSpring> spring;
+    Rigidbody* a = nullptr;
+    Rigidbody* b = nullptr;
+    bool dirty = true;
+    // Joint frames in each object's unscaled frame (the world's for a world joint), fixed when
+    // first built so that rebuilding after a mass change keeps the rest pose.
+    bool framesKnown = false;
+    btTransform frameA = btTransform::getIdentity();
+    btTransform frameB = btTransform::getIdentity();
+    bool connectedWasSet = false;
+    Vector3 resolvedConnectedAnchor{0.0f};
+    bool warned = false;
+};
+
+ScaledShape Scale(const ColliderShape& shape, const Vector3& lossyScale);
+
+// The components' runtime state for this folder's free functions.
+struct Access {
+    static ColliderState* State(const Collider& c) { return c._state.get(); }
+    static BodyState* State(const Rigidbody& rb) { return rb._state.get(); }
+    static JointState* State(const Joint& j) { return j._state.get(); }
+};
+
+} // namespace PhysicsDetail
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& owner);
+    ~Impl();
+
+    struct PairFilter : btOverlapFilterCallback {
+        Impl* impl = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    };
+
+    struct Pair {
+        uint64_t lo = 0, hi = 0;
+        bool trigger = false;
+        Collider* a = nullptr; // the one with id lo
+        Collider* b = nullptr;
+        friend bool operator<(const Pair& x, const Pair& y) {
+            if (x.lo != y.lo) return x.lo < y.lo;
+            if (x.hi != y.hi) return x.hi < y.hi;
+            return x.trigger < y.trigger;
+        }
+        friend bool operator==(const Pair& x, const Pair& y) {
+            return x.lo == y.lo && x.hi == y.hi && x.trigger == y.trigger;
+        }
+    };
+
+    struct RawContact {
+        Pair pair;
+        ContactPoint point; // normal points towards pair.a
+    };
+
+    struct Event {
+        bool trigger = false;
+        bool enter = true;
+        Pair pair;
+        Ref<Collider> a, b;
+        std::vector<ContactPoint> contacts; // normals towards a
+        Vector3 velocityA{0.0f}, velocityB{0.0f};
+    };
+
+    // Registration, from the components' enable hooks.
+    void Register(Collider& c);
+    // `notify`: tell trigger partners the overlap ended (not from a destructor).
+    void Unregister(Collider& c, bool notify = true);
+    void Register(Rigidbody& rb);
+    void Unregister(Rigidbody& rb);
+    void Register(Joint& j);
+    void Unregister(Joint& j);
+    void MarkDirty(Collider& c);
+    void MarkDirty(Joint& j);
+    void ApplyBodySettings(Rigidbody& rb);
+
+    bool ShouldPair(const PhysicsDetail::ObjectInfo& a, const PhysicsDetail::ObjectInfo& b) const;
+    bool LayersCollide(int a, int b) const { return (collides[a & 31] >> (b & 31)) & 1u; }
+
+    void Step(float dt);
+    void DetectChanges();
+    void SyncStructure();
+    void SyncPoses(float dt);
+    void SyncForQuery();
+    void PreStepJoints();
+    void WriteBack();
+    void Gather(std::vector<Event>& events);
+    void Deliver(std::vector<Event>& events);
+    void DeliverExits(const std::vector<Pair>& removed);
+
+    Rigidbody* ResolveBody(Collider& c) const;
+    void Rebuild(Collider& c, Rigidbody* body);
+    void RemovePresence(Collider& c);
+    void RebuildMass(Rigidbody& rb);
+    void AddBodyToWorld(Rigidbody& rb);
+    void RemoveBodyFromWorld(Rigidbody& rb);
+    void BuildJoint(Joint& j);
+    void RemoveConstraint(Joint& j);
+    void Teleport(Rigidbody& rb, const Vector3& position, const Quaternion& rotation, bool updateAabb);
+    // The collider a contact point or ray hit on `object` belongs to (`index`: compound child).
+    static Collider* ColliderOf(const btCollisionObject* object, int index);
+    // The collider's world pose as Bullet has it.
+    static btTransform WorldPose(const Collider& c);
+
+    PhysicsWorld& owner;
+    PairFilter filter;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    Vector3 gravity{0.0f, -9.81f, 0.0f};
+    bool queriesHitTriggers = true;
+    std::array<uint32_t, 32> collides;
+
+    std::vector<Collider*> colliders;
+    std::vector<Rigidbody*> bodies;
+    std::vector<Joint*> joints;
+    bool structureDirty = true;
+    bool attachmentsDirty = true;
+    bool readdAll = false;
+    bool stepping = false;
+
+    std::vector<Pair> pairs; // touching after the last step, sorted
+    std::vector<RawContact> raw;
+    std::vector<Event> events;
+
+    int64_t steps = 0;
+    double simulated = 0.0;
+    int64_t querySyncFrame = -1;
+    int64_t querySyncStep = -1;
+};
+
+} // namespace Platform
