@@ -1,7 +1,9 @@
 #include "SaveFixture.h"
 
+#include <chrono>
 #include <csignal>
 #include <nlohmann/json.hpp>
+#include <poll.h>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,50 +46,64 @@ int RoundIn(const std::string& text) {
     }
 }
 
+void SetRound(Platform::Content::AssetDatabase& db, int n) {
+    db.Find<IntVariable>("Round")->SetValEventless(n);
+    db.Find<FloatVariable>("Half")->SetValEventless(static_cast<float>(n) + 0.5f);
+    db.Find<StringVariable>("Proof")->SetValEventless(Proof(n));
+}
+
 } // namespace
 
 // A process that saves in a loop, killed at random moments: the file it leaves always parses
-// and holds one complete save, never a mix or a fragment, and never goes back to an older one.
+// and holds one complete save, never a mix or a fragment, and never an older one than it had.
 TEST_F(SaveFixture, AProcessKilledWhileSavingLeavesAnOldOrANewSaveNeverNeither) {
     LoadContent(LoopContent);
-    auto& round = Asset<IntVariable>("Round");
-    auto& half = Asset<FloatVariable>("Half");
-    auto& proof = Asset<StringVariable>("Proof");
+    // How long one save takes here, so that the kills spread over whole saves on any machine.
+    SetRound(db, 0);
+    const auto started = std::chrono::steady_clock::now();
+    system->Save();
+    const auto saveMicros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)
+            .count();
 
     std::mt19937 random(20240601);
-    std::uniform_int_distribution<int> delayMicros(500, 30000);
-    int lastSeen = -1;
+    std::uniform_int_distribution<int64_t> delayMicros(0, 3 * std::max<int64_t>(saveMicros, 100));
+    int lastSeen = 0;
     for (int kill = 0; kill < 100; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
+        int saved[2];
+        ASSERT_EQ(pipe(saved), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Like a restarted game: load what is there, then keep saving new rounds.
+            // Like a restarted game: load what is there, then keep saving new rounds, telling
+            // the test after each one.
+            close(saved[0]);
             Platform::EngineLog::SetConsoleEnabled(false);
             system->Load();
-            for (int n = round.Value() + 1;; ++n) {
-                round.SetValEventless(n);
-                half.SetValEventless(static_cast<float>(n) + 0.5f);
-                proof.SetValEventless(Proof(n));
+            for (int n = db.Find<IntVariable>("Round")->Value() + 1;; ++n) {
+                SetRound(db, n);
                 system->Save();
+                if (write(saved[1], "s", 1) != 1) _exit(1);
             }
         }
+        close(saved[1]);
+        // Once one save is complete, kill somewhere in the ones that follow.
+        pollfd firstSave{saved[0], POLLIN, 0};
+        const bool progressed = poll(&firstSave, 1, 30000) == 1;
         usleep(static_cast<useconds_t>(delayMicros(random)));
         ::kill(child, SIGKILL);
+        close(saved[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(progressed) << "the saving process completed no save in 30 s";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving process ended by itself";
 
-        if (!std::filesystem::exists(File())) {
-            ASSERT_EQ(lastSeen, -1) << "a save that was complete has disappeared";
-            continue;
-        }
         const int seen = RoundIn(ReadFile());
         if (::testing::Test::HasFailure()) return;
-        EXPECT_GE(seen, lastSeen);
+        EXPECT_GT(seen, lastSeen) << "a completed save was lost";
         lastSeen = seen;
     }
-    EXPECT_GT(lastSeen, 10) << "too few saves completed to mean anything";
 
     // Killed saves leave their temporary files; the next save clears them.
     system->Save();
