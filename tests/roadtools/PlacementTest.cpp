@@ -1,6 +1,7 @@
 #include "platform/app/Engine.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/log/EngineLog.h"
+#include "platform/physics/Collider.h"
 #include "roadtools/BezierCurve.h"
 #include "roadtools/CurvedRoad.h"
 #include "roadtools/PathPlacerCurvedRoad.h"
@@ -57,6 +58,7 @@ TEST_F(Placement, PolylineModeStepsBySpacingAndSkipsTheLastVertex) {
         ExpectNear(positions[i], expected[i], "marker " + std::to_string(i));
         EXPECT_EQ(placer._templatesMid[i]->transform().localScale(), Vector3(0.5f));
         EXPECT_EQ(placer._templatesMid[i]->name(), "Sphere");
+        EXPECT_NE(placer._templatesMid[i]->GetComponent<SphereCollider>(), nullptr);
     }
 }
 
@@ -116,6 +118,7 @@ TEST_F(Placement, SavingKeepsMarkersWhereTheyAreAndGeneratingAgainReplacesThem) 
     EXPECT_EQ(Positions().size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) {
         EXPECT_EQ(&first[i]->transform().parent()->sceneObject(), &saved);
+        EXPECT_TRUE(first[i]->components().empty());
         ExpectNear(Positions()[i], before[i], "saved marker " + std::to_string(i));
     }
 
