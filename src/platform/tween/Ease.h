@@ -74,9 +74,10 @@ inline float OutBounce(float t) {
 }
 } // namespace EaseDetail
 
-// Penner's formulas with amplitude 1; t outside [0, 1] is the caller's business.
-inline float Evaluate(Ease ease, float t) {
-    using namespace EaseDetail;
+namespace EaseDetail {
+// Penner's formulas with amplitude 1; t outside [0, 1] is the caller's business. Forced inline
+// for per-frame loops over many tweens; call Evaluate elsewhere.
+[[gnu::always_inline]] inline float EvaluateInline(Ease ease, float t) {
     switch (ease) {
     case Ease::Linear:
         return t;
@@ -191,6 +192,12 @@ inline float Evaluate(Ease ease, float t) {
                         : 0.5f * (1.0f + OutBounce(2.0f * t - 1.0f));
     }
     return t;
+}
+} // namespace EaseDetail
+
+// The eased value of t in [0, 1].
+inline float Evaluate(Ease ease, float t) {
+    return EaseDetail::EvaluateInline(ease, t);
 }
 
 } // namespace Platform

@@ -42,9 +42,11 @@ public:
     }
 
 private:
-    alignas(std::max_align_t) unsigned char _buffer[Size];
+    // The pointer first: a call reads it and the captures it points at, which then share a
+    // cache line.
     void* _object = nullptr;
     void (*_destroy)(void*) = nullptr;
+    alignas(std::max_align_t) unsigned char _buffer[Size];
 };
 
 template <class Signature, size_t Size = 48> class InlineFunction;

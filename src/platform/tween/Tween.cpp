@@ -26,7 +26,7 @@ Tween& Tween::SetEase(Ease ease) {
 
 Tween& Tween::SetDelay(float seconds) {
     Slot* s = TweenEngine::Resolve(*this);
-    if (s && s->phase == Phase::Pending) s->delay = std::max(seconds, 0.0f);
+    if (s && s->phase == Phase::Pending) s->cold->delay = std::max(seconds, 0.0f);
     return *this;
 }
 
@@ -44,7 +44,7 @@ Tween& Tween::SetRelative(bool relative) {
 
 Tween& Tween::SetLoops(int count, LoopType type) {
     if (Slot* s = TweenEngine::Resolve(*this)) {
-        s->loops = count < 0 ? -1 : std::max(count, 1);
+        s->cold->loops = count < 0 ? -1 : std::max(count, 1);
         s->loopType = type;
     }
     return *this;
@@ -67,7 +67,7 @@ Tween& Tween::SetUpdate(bool unscaled) {
 
 Tween& Tween::SetLink(const Object& owner) {
     if (Slot* s = TweenEngine::Resolve(*this)) {
-        s->link = Ref<const Object>(&owner);
+        s->cold->link = Ref<const Object>(&owner);
         SetFlag(*s, Flag::Linked, true);
     }
     return *this;
@@ -89,7 +89,7 @@ void Tween::Play() {
 float Tween::Duration() const {
     const Slot* s = TweenEngine::Resolve(*this);
     if (!s || (s->phase == Phase::Pending && (s->flags & Flag::SpeedBased))) return 0.0f;
-    return s->duration;
+    return s->cold->duration;
 }
 
 float Tween::Elapsed() const {

@@ -36,15 +36,19 @@ public:
 
     // After every step that wrote a value.
     template <class F> Tween& OnUpdate(F&& fn) {
-        return SetCallback(&TweenDetail::Slot::onUpdate, std::forward<F>(fn));
+        if (auto* s = TweenEngine::Resolve(*this); s && !(s->cold->calling & 1)) {
+            s->cold->onUpdate.Set(std::forward<F>(fn));
+            s->flags |= TweenDetail::Flag::Notify;
+        }
+        return *this;
     }
     // Once, after the last loop has ended (also through Complete and Kill(true)).
     template <class F> Tween& OnComplete(F&& fn) {
-        return SetCallback(&TweenDetail::Slot::onComplete, std::forward<F>(fn));
+        return SetCallback(&TweenDetail::Cold::onComplete, 2, std::forward<F>(fn));
     }
     // Once, when the tween ends by completing or by Kill; not when its link or target dies.
     template <class F> Tween& OnKill(F&& fn) {
-        return SetCallback(&TweenDetail::Slot::onKill, std::forward<F>(fn));
+        return SetCallback(&TweenDetail::Cold::onKill, 4, std::forward<F>(fn));
     }
 
     // Stops where it stands; with `complete`, lands on the end of its last loop and completes.
@@ -66,8 +70,11 @@ private:
     Tween(uint32_t engine, uint32_t index, uint32_t generation)
         : _engine(engine), _index(index), _generation(generation) {}
 
-    template <class F> Tween& SetCallback(InlineFunction<void()> TweenDetail::Slot::*member, F&& fn) {
-        if (auto* s = TweenEngine::Resolve(*this)) (s->*member).Set(std::forward<F>(fn));
+    // A callback is not replaced while it runs (its captures would die under it).
+    template <class F>
+    Tween& SetCallback(InlineFunction<void()> TweenDetail::Cold::*member, uint8_t bit, F&& fn) {
+        if (auto* s = TweenEngine::Resolve(*this); s && !(s->cold->calling & bit))
+            (s->cold->*member).Set(std::forward<F>(fn));
         return *this;
     }
 

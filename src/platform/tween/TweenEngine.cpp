@@ -18,6 +18,7 @@ namespace {
 // stepped by 60 frames of 1/60 s must count as done: ends and delays allow this much.
 constexpr float RelativeSlack = 1e-5f;
 constexpr float AbsoluteSlack = 1e-6f;
+constexpr size_t PrefetchAhead = 16;
 
 TweenEngine* current = nullptr;
 uint32_t nextSerial = 1;
@@ -56,10 +57,17 @@ float PunchOffset(float t, int vibrato, float elasticity) {
     if (swing < 0.0f) swing *= elasticity;
     return swing * (1.0f - t);
 }
+// Marks the callback as running, so a handle cannot replace it from inside itself.
+void Call(Slot& s, const InlineFunction<void()>& fn, uint8_t bit) {
+    s.cold->calling |= bit;
+    fn();
+    s.cold->calling &= static_cast<uint8_t>(~bit);
+}
 } // namespace
 
 struct TweenEngine::Chunk {
     Slot slots[ChunkSize];
+    Cold cold[ChunkSize];
 };
 
 TweenEngine::TweenEngine() : _serial(nextSerial++) {
@@ -93,8 +101,8 @@ Slot* TweenEngine::Resolve(const Tween& tween, TweenEngine** owner) {
         if (serial != tween._engine) continue;
         if (tween._index >= engine->_chunks.size() * ChunkSize) return nullptr;
         Slot& s = engine->SlotAt(tween._index);
-        bool live =
-            s.generation == tween._generation && (s.phase == Phase::Pending || s.phase == Phase::Running);
+        bool live = s.cold->generation == tween._generation &&
+                    (s.phase == Phase::Pending || s.phase == Phase::Running);
         if (!live) return nullptr;
         if (owner) *owner = engine;
         return &s;
@@ -103,7 +111,7 @@ Slot* TweenEngine::Resolve(const Tween& tween, TweenEngine** owner) {
 }
 
 Tween TweenEngine::HandleOf(const Slot& slot) const {
-    return Tween(_serial, slot.index, slot.generation);
+    return Tween(_serial, slot.cold->index, slot.cold->generation);
 }
 
 Slot& TweenEngine::Create(Mode mode, float duration) {
@@ -111,8 +119,10 @@ Slot& TweenEngine::Create(Mode mode, float duration) {
         const auto base = static_cast<uint32_t>(_chunks.size() * ChunkSize);
         _chunks.push_back(std::make_unique<Chunk>());
         _free.reserve(_chunks.size() * ChunkSize);
+        Chunk& chunk = *_chunks.back();
         for (uint32_t i = ChunkSize; i-- > 0;) {
-            SlotAt(base + i).index = base + i;
+            chunk.slots[i].cold = &chunk.cold[i];
+            chunk.cold[i].index = base + i;
             _free.push_back(base + i);
         }
     }
@@ -123,55 +133,92 @@ Slot& TweenEngine::Create(Mode mode, float duration) {
     s.ease = DefaultEase;
     s.loopType = LoopType::Restart;
     s.mode = mode;
-    s.delay = 0.0f;
+    s.cold->delay = 0.0f;
     s.position = 0.0f;
-    s.duration = duration;
+    s.cold->duration = duration;
     s.inverseDuration = 0.0f;
+    s.finishAt = 0.0f;
     s.timeScale = 1.0f;
-    s.loops = 1;
+    s.cold->loops = 1;
     s.cycle = 0;
-    s.start = s.change = s.end = Vector4(0.0f);
-    s.vibrato = 10;
-    s.elasticity = 1.0f;
-    s.path.transform = nullptr;
-    s.path.offset = Vector3(0.0f);
-    s.path.lookAhead = 0.0f;
-    s.path.lockRotation = Axis::None;
-    _active.push_back(&s);
+    s.start = s.change = s.cold->end = Vector4(0.0f);
+    s.cold->calling = 0;
+    s.cold->vibrato = 10;
+    s.cold->elasticity = 1.0f;
+    s.cold->path.transform = nullptr;
+    s.cold->path.offset = Vector3(0.0f);
+    s.cold->path.lookAhead = 0.0f;
+    s.cold->path.lockRotation = Axis::None;
+    (_updating ? _incoming : _active).push_back(&s);
     return s;
 }
 
 bool TweenEngine::GuardsAlive(const Slot& s) const {
     // An empty Ref reads the same whether it was never set or its target died, so the flags
     // say which ones were set.
-    return (!(s.flags & Flag::Guarded) || s.guard) && (!(s.flags & Flag::Linked) || s.link);
+    return (!(s.flags & Flag::Guarded) || s.cold->guard) && (!(s.flags & Flag::Linked) || s.cold->link);
 }
 
 void TweenEngine::Update(const TimeState& time) {
     _updating = true;
     const float scaled = time.deltaTime;
     const float unscaled = time.unscaledDeltaTime;
+    // Callbacks may create tweens, but those wait in _incoming: the list stays put.
+    Slot* const* list = _active.data();
     const size_t n = _active.size();
     for (size_t i = 0; i < n; ++i) {
-        Slot& s = *_active[i];
-        if (s.phase == Phase::Dead || (s.flags & Flag::Paused)) continue;
-        if ((s.flags & Flag::Watched) && !GuardsAlive(s)) {
-            Drop(s);
+        // Slots are far apart in memory: ask for the next ones' two hot lines early.
+        if (i + PrefetchAhead < n) {
+            const char* next = reinterpret_cast<const char*>(list[i + PrefetchAhead]);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 64);
+        }
+        Slot& s = *list[i];
+        const uint8_t flags = s.flags;
+        if (s.phase != Phase::Running || (flags & (Flag::Paused | Flag::Watched))) [[unlikely]] {
+            UpdateSlow(s, scaled, unscaled);
             continue;
         }
-        float dt = ((s.flags & Flag::Unscaled) ? unscaled : scaled) * s.timeScale;
-        if (s.phase == Phase::Pending) {
-            s.delay -= dt;
-            if (s.delay > AbsoluteSlack * 10.0f) continue;
-            // The part of the frame after the delay counts towards the tween.
-            dt = std::max(0.0f, -s.delay);
-            s.delay = 0.0f;
-            Begin(s);
+        // Advance and Apply written out: this loop runs over every tween each frame.
+        s.position += ((flags & Flag::Unscaled) ? unscaled : scaled) * s.timeScale;
+        if (s.position >= s.finishAt) [[unlikely]] {
+            EndCycles(s);
+            continue;
         }
-        Advance(s, dt);
+        float t = s.position * s.inverseDuration;
+        if (s.loopType == LoopType::Yoyo && (s.cycle & 1)) t = 1.0f - t;
+        const float eased = EaseDetail::EvaluateInline(s.ease, t);
+        if (s.mode == Mode::Lerp) [[likely]]
+            s.lerp(s, eased);
+        else
+            ApplyOther(s, eased);
+        if (flags & Flag::Notify) Call(s, s.cold->onUpdate, 1);
     }
     _updating = false;
+    if (!_incoming.empty()) {
+        _active.insert(_active.end(), _incoming.begin(), _incoming.end());
+        _incoming.clear();
+    }
     if (_dead > 0) Compact();
+}
+
+// Dead, paused, watched or not yet started.
+void TweenEngine::UpdateSlow(Slot& s, float scaled, float unscaled) {
+    if (s.phase == Phase::Dead || (s.flags & Flag::Paused)) return;
+    if ((s.flags & Flag::Watched) && !GuardsAlive(s)) {
+        Drop(s);
+        return;
+    }
+    float dt = ((s.flags & Flag::Unscaled) ? unscaled : scaled) * s.timeScale;
+    if (s.phase == Phase::Pending) {
+        s.cold->delay -= dt;
+        if (s.cold->delay > AbsoluteSlack * 10.0f) return;
+        // The part of the frame after the delay counts towards the tween.
+        dt = std::max(0.0f, -s.cold->delay);
+        s.cold->delay = 0.0f;
+        Begin(s);
+    }
+    Advance(s, dt);
 }
 
 void TweenEngine::Begin(Slot& s) {
@@ -182,15 +229,15 @@ void TweenEngine::Begin(Slot& s) {
     float distance = 0.0f;
     switch (s.mode) {
     case Mode::Lerp: {
-        s.start = s.read(s.getter.Get());
-        Vector4 end = relative ? s.start + s.end : s.end;
+        s.start = s.cold->read(s.cold->getter.Get());
+        Vector4 end = relative ? s.start + s.cold->end : s.cold->end;
         s.change = end - s.start;
         distance = glm::length(s.change);
         break;
     }
     case Mode::Slerp: {
-        Quaternion from = glm::normalize(ToQuaternion(s.read(s.getter.Get())));
-        Quaternion to = ToQuaternion(s.end);
+        Quaternion from = glm::normalize(ToQuaternion(s.cold->read(s.cold->getter.Get())));
+        Quaternion to = ToQuaternion(s.cold->end);
         if (relative) to = from * to;
         to = glm::normalize(to);
         // The shortest way: q and -q are the same rotation.
@@ -201,13 +248,13 @@ void TweenEngine::Begin(Slot& s) {
         break;
     }
     case Mode::Punch:
-        s.start = s.read(s.getter.Get());
-        s.change = s.end;
+        s.start = s.cold->read(s.cold->getter.Get());
+        s.change = s.cold->end;
         // A punch returns to where it began: there is no distance to set a speed by.
         s.flags &= static_cast<uint8_t>(~Flag::SpeedBased);
         break;
     case Mode::Path: {
-        PathData& p = s.path;
+        PathData& p = s.cold->path;
         const Vector3 from = p.transform->position();
         if (relative)
             for (auto& point : p.points)
@@ -225,20 +272,21 @@ void TweenEngine::Begin(Slot& s) {
     }
     }
     if (s.flags & Flag::SpeedBased) {
-        const float speed = s.duration;
+        const float speed = s.cold->duration;
         // A speed of zero never gets there.
-        s.duration = speed > 0.0f ? distance / speed : std::numeric_limits<float>::infinity();
+        s.cold->duration = speed > 0.0f ? distance / speed : std::numeric_limits<float>::infinity();
     }
-    s.duration = std::max(s.duration, 0.0f);
-    s.inverseDuration = s.duration > 0.0f && std::isfinite(s.duration) ? 1.0f / s.duration : 0.0f;
-    s.finishAt = s.duration * (1.0f - RelativeSlack) - AbsoluteSlack;
+    s.cold->duration = std::max(s.cold->duration, 0.0f);
+    s.inverseDuration =
+        s.cold->duration > 0.0f && std::isfinite(s.cold->duration) ? 1.0f / s.cold->duration : 0.0f;
+    s.finishAt = s.cold->duration * (1.0f - RelativeSlack) - AbsoluteSlack;
 }
 
 void TweenEngine::Advance(Slot& s, float dt) {
     s.position += dt;
     if (s.position < s.finishAt) [[likely]] {
         Apply(s, s.position * s.inverseDuration);
-        if (s.onUpdate) s.onUpdate();
+        if (s.flags & Flag::Notify) Call(s, s.cold->onUpdate, 1);
         return;
     }
     EndCycles(s);
@@ -248,7 +296,7 @@ void TweenEngine::Apply(Slot& s, float t) {
     const bool backwards = s.loopType == LoopType::Yoyo && (s.cycle & 1);
     const float eased = Evaluate(s.ease, backwards ? 1.0f - t : t);
     if (s.mode == Mode::Lerp) [[likely]] {
-        s.write(s.setter.Get(), s.start + s.change * eased);
+        s.lerp(s, eased);
         return;
     }
     ApplyOther(s, eased);
@@ -260,14 +308,15 @@ void TweenEngine::ApplyOther(Slot& s, float eased) {
         break;
     case Mode::Slerp: {
         Quaternion q = glm::slerp(ToQuaternion(s.start), ToQuaternion(s.change), eased);
-        s.write(s.setter.Get(), FromQuaternion(q));
+        s.cold->write(s.setter.Get(), FromQuaternion(q));
         break;
     }
     case Mode::Punch:
-        s.write(s.setter.Get(), s.start + s.change * PunchOffset(eased, s.vibrato, s.elasticity));
+        s.cold->write(s.setter.Get(),
+                      s.start + s.change * PunchOffset(eased, s.cold->vibrato, s.cold->elasticity));
         break;
     case Mode::Path: {
-        PathData& p = s.path;
+        PathData& p = s.cold->path;
         Transform& t = *p.transform;
         const float total = PathLength(p);
         const float along = std::clamp(eased, 0.0f, 1.0f) * total;
@@ -320,7 +369,8 @@ void TweenEngine::Shift(Slot& s, int cycles) {
     case Mode::Punch:
         break;
     case Mode::Path:
-        s.path.offset += (s.path.points.back() - s.path.points.front()) * static_cast<float>(cycles);
+        s.cold->path.offset +=
+            (s.cold->path.points.back() - s.cold->path.points.front()) * static_cast<float>(cycles);
         break;
     }
 }
@@ -333,47 +383,47 @@ void TweenEngine::EndCycles(Slot& s) {
     }
     const auto done = std::max<int64_t>(
         1, static_cast<int64_t>(std::floor(s.position * s.inverseDuration + RelativeSlack)));
-    if (s.loops >= 0 && s.cycle + done >= s.loops) {
+    if (s.cold->loops >= 0 && s.cycle + done >= s.cold->loops) {
         LandOnEnd(s);
         return;
     }
     const int cycles = static_cast<int>(done);
     Shift(s, cycles);
     s.cycle += cycles;
-    s.position = std::max(0.0f, s.position - static_cast<float>(cycles) * s.duration);
+    s.position = std::max(0.0f, s.position - static_cast<float>(cycles) * s.cold->duration);
     Apply(s, s.position * s.inverseDuration);
-    if (s.onUpdate) s.onUpdate();
+    if (s.flags & Flag::Notify) Call(s, s.cold->onUpdate, 1);
 }
 
 void TweenEngine::LandOnEnd(Slot& s) {
-    const int last = s.loops < 0 ? s.cycle : std::max(s.loops, 1) - 1;
+    const int last = s.cold->loops < 0 ? s.cycle : std::max(s.cold->loops, 1) - 1;
     Shift(s, last - s.cycle);
     s.cycle = last;
-    s.position = s.duration;
+    s.position = s.cold->duration;
     Apply(s, 1.0f);
-    if (s.onUpdate) s.onUpdate();
+    if (s.flags & Flag::Notify) Call(s, s.cold->onUpdate, 1);
     // A callback may have killed it already.
     if (s.phase == Phase::Running) Finish(s);
 }
 
 void TweenEngine::Finish(Slot& s) {
     s.phase = Phase::Dead;
-    ++s.generation;
+    ++s.cold->generation;
     ++_dead;
-    if (s.onComplete) s.onComplete();
-    if (s.onKill) s.onKill();
+    if (s.cold->onComplete) Call(s, s.cold->onComplete, 2);
+    if (s.cold->onKill) Call(s, s.cold->onKill, 4);
 }
 
 void TweenEngine::Drop(Slot& s) {
     s.phase = Phase::Dead;
-    ++s.generation;
+    ++s.cold->generation;
     ++_dead;
 }
 
 void TweenEngine::Kill(Slot& s, bool complete) {
     if (!complete) {
         Drop(s);
-        if (s.onKill) s.onKill();
+        if (s.cold->onKill) Call(s, s.cold->onKill, 4);
         return;
     }
     if ((s.flags & Flag::Watched) && !GuardsAlive(s)) {
@@ -385,8 +435,9 @@ void TweenEngine::Kill(Slot& s, bool complete) {
 }
 
 void TweenEngine::KillAll() {
-    for (Slot* s : _active)
-        if (s->phase != Phase::Dead) Drop(*s);
+    for (auto* list : {&_active, &_incoming})
+        for (Slot* s : *list)
+            if (s->phase != Phase::Dead) Drop(*s);
 }
 
 void TweenEngine::Compact() {
@@ -399,17 +450,18 @@ void TweenEngine::Compact() {
         // Callbacks and captures die here, never while one of them may be running.
         s->phase = Phase::Free;
         s->setter.Reset();
-        s->getter.Reset();
-        s->write = nullptr;
-        s->read = nullptr;
-        s->guard.Reset();
-        s->link.Reset();
-        s->onUpdate.Reset();
-        s->onComplete.Reset();
-        s->onKill.Reset();
-        s->path.points.clear();
-        s->path.distances.clear();
-        _free.push_back(s->index);
+        s->cold->getter.Reset();
+        s->cold->write = nullptr;
+        s->lerp = nullptr;
+        s->cold->read = nullptr;
+        s->cold->guard.Reset();
+        s->cold->link.Reset();
+        s->cold->onUpdate.Reset();
+        s->cold->onComplete.Reset();
+        s->cold->onKill.Reset();
+        s->cold->path.points.clear();
+        s->cold->path.distances.clear();
+        _free.push_back(s->cold->index);
     }
     _active.erase(out, _active.end());
     _dead = 0;

@@ -44,11 +44,15 @@ enum Flag : uint8_t {
     Relative = 8,
     Guarded = 16, // the getter and setter touch `guard`
     Linked = 32,
+    Notify = 64, // has an OnUpdate callback
     Watched = Guarded | Linked,
 };
 
 // Values of every tweenable type travel as four floats (a quaternion as x, y, z, w).
-using Writer = void (*)(void* setter, const Vector4& value);
+struct Slot;
+using Writer = void (*)(void* setter, Vector4 value);
+// start + change * eased, in the value's own type, handed to the setter.
+using Lerper = void (*)(Slot& s, float eased);
 using Reader = Vector4 (*)(void* getter);
 
 struct PathData {
@@ -60,29 +64,15 @@ struct PathData {
     Axis lockRotation = Axis::None;
 };
 
-struct alignas(64) Slot {
-    // Read every frame: kept together at the front.
-    Phase phase = Phase::Free;
-    uint8_t flags = 0;
-    Ease ease = DefaultEase;
-    LoopType loopType = LoopType::Restart;
-    Mode mode = Mode::Lerp;
-    float delay = 0.0f;    // left to wait, on the tween's own clock
-    float position = 0.0f; // seconds into the current cycle
-    float duration = 0.0f; // seconds per cycle (the speed, before a speed-based tween starts)
-    float inverseDuration = 0.0f;
-    float finishAt = 0.0f; // the duration, less what float sums of frame times lose
-    float timeScale = 1.0f;
-    int32_t loops = 1; // cycles in all; -1 forever
-    int32_t cycle = 0;
-    Vector4 start{0.0f};
-    Vector4 change{0.0f}; // end - start; the end rotation for Slerp, the punch for Punch
-    Writer write = nullptr;
-    CallableStorage<48> setter;
-
-    // Read at start, at the end and by handles.
+// What a tween touches less than every frame: options read at start, callbacks, handles.
+struct Cold {
     uint32_t generation = 1;
     uint32_t index = 0;
+    float delay = 0.0f;    // left to wait, on the tween's own clock
+    float duration = 0.0f; // seconds per cycle (the speed, before a speed-based tween starts)
+    int32_t loops = 1;     // cycles in all; -1 forever
+    uint8_t calling = 0;   // bits of the callbacks running now (1 update, 2 complete, 4 kill)
+    Writer write = nullptr;
     Reader read = nullptr;
     CallableStorage<48> getter;
     Vector4 end{0.0f}; // as given (a difference when relative)
@@ -95,6 +85,27 @@ struct alignas(64) Slot {
     float elasticity = 1.0f;
     PathData path;
 };
+
+// What every frame reads, two cache lines; slots sit side by side so the update streams
+// through them.
+struct alignas(64) Slot {
+    Phase phase = Phase::Free;
+    uint8_t flags = 0;
+    Ease ease = DefaultEase;
+    LoopType loopType = LoopType::Restart;
+    Mode mode = Mode::Lerp;
+    float position = 0.0f; // seconds into the current cycle
+    float inverseDuration = 0.0f;
+    float finishAt = 0.0f; // the duration, less what float sums of frame times lose
+    float timeScale = 1.0f;
+    int32_t cycle = 0;
+    Vector4 start{0.0f};
+    Vector4 change{0.0f}; // end - start; the end rotation for Slerp, the punch for Punch
+    Lerper lerp = nullptr;
+    Cold* cold = nullptr;
+    CallableStorage<32> setter;
+};
+static_assert(sizeof(Slot) == 128);
 
 } // namespace TweenDetail
 
@@ -114,7 +125,7 @@ public:
     void Update(const TimeState& time);
 
     // Tweens created and not yet completed or killed.
-    size_t Count() const { return _active.size() - _dead; }
+    size_t Count() const { return _active.size() + _incoming.size() - _dead; }
     // Ends every tween where it stands, without callbacks; slots return to the pool at the
     // next Update.
     void KillAll();
@@ -134,6 +145,7 @@ private:
     static constexpr uint32_t ChunkSize = 1u << ChunkBits;
 
     TweenDetail::Slot& SlotAt(uint32_t index) const;
+    void UpdateSlow(TweenDetail::Slot& s, float scaled, float unscaled);
     void Begin(TweenDetail::Slot& s);
     void Advance(TweenDetail::Slot& s, float dt);
     void EndCycles(TweenDetail::Slot& s);
@@ -148,8 +160,9 @@ private:
 
     std::vector<std::unique_ptr<Chunk>> _chunks;
     std::vector<uint32_t> _free;
-    std::vector<TweenDetail::Slot*> _active; // in creation order
-    size_t _dead = 0;                        // dead slots still in _active
+    std::vector<TweenDetail::Slot*> _active;   // in creation order
+    std::vector<TweenDetail::Slot*> _incoming; // created during an update
+    size_t _dead = 0;                          // dead slots still listed
     uint32_t _serial;
     bool _updating = false;
 };

@@ -24,40 +24,54 @@ template <class T> struct Value;
 template <> struct Value<float> {
     static Vector4 Pack(float v) { return {v, 0.0f, 0.0f, 0.0f}; }
     static float Unpack(const Vector4& v) { return v.x; }
+    static float Lerp(const Vector4& a, const Vector4& d, float t) { return a.x + d.x * t; }
 };
 template <> struct Value<Vector2> {
     static Vector4 Pack(const Vector2& v) { return {v.x, v.y, 0.0f, 0.0f}; }
     static Vector2 Unpack(const Vector4& v) { return {v.x, v.y}; }
+    static Vector2 Lerp(const Vector4& a, const Vector4& d, float t) {
+        return {a.x + d.x * t, a.y + d.y * t};
+    }
 };
 template <> struct Value<Vector3> {
     static Vector4 Pack(const Vector3& v) { return {v.x, v.y, v.z, 0.0f}; }
     static Vector3 Unpack(const Vector4& v) { return {v.x, v.y, v.z}; }
+    static Vector3 Lerp(const Vector4& a, const Vector4& d, float t) {
+        return {a.x + d.x * t, a.y + d.y * t, a.z + d.z * t};
+    }
 };
 template <> struct Value<Vector4> {
     static Vector4 Pack(const Vector4& v) { return v; }
     static Vector4 Unpack(const Vector4& v) { return v; }
+    static Vector4 Lerp(const Vector4& a, const Vector4& d, float t) { return a + d * t; }
 };
 template <> struct Value<Quaternion> {
     static Vector4 Pack(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
     static Quaternion Unpack(const Vector4& v) { return Quaternion(v.w, v.x, v.y, v.z); }
+    // Rotations go by Slerp; this serves only to complete the set.
+    static Quaternion Lerp(const Vector4& a, const Vector4& d, float t) { return Unpack(a + d * t); }
 };
 
 template <class T>
 concept Tweenable = requires(const T& t, const Vector4& v) {
     { Value<T>::Pack(t) } -> std::same_as<Vector4>;
     { Value<T>::Unpack(v) } -> std::same_as<T>;
+    { Value<T>::Lerp(v, v, 0.0f) } -> std::same_as<T>;
 };
 template <class G> using GetterValue = std::remove_cvref_t<std::invoke_result_t<std::decay_t<G>&>>;
 
 template <class T, class S> void SetWriter(Slot& s, S&& setter) {
     using D = std::decay_t<S>;
     s.setter.Emplace(std::forward<S>(setter));
-    s.write = [](void* p, const Vector4& v) { (*static_cast<D*>(p))(Value<T>::Unpack(v)); };
+    s.cold->write = [](void* p, Vector4 v) { (*static_cast<D*>(p))(Value<T>::Unpack(v)); };
+    s.lerp = [](Slot& slot, float t) {
+        (*static_cast<D*>(slot.setter.Get()))(Value<T>::Lerp(slot.start, slot.change, t));
+    };
 }
 template <class T, class G> void SetReader(Slot& s, G&& getter) {
     using D = std::decay_t<G>;
-    s.getter.Emplace(std::forward<G>(getter));
-    s.read = [](void* p) { return Value<T>::Pack(static_cast<T>((*static_cast<D*>(p))())); };
+    s.cold->getter.Emplace(std::forward<G>(getter));
+    s.cold->read = [](void* p) { return Value<T>::Pack(static_cast<T>((*static_cast<D*>(p))())); };
 }
 
 template <class T, class G, class S>
@@ -67,12 +81,12 @@ Slot& Make(Mode mode, G&& getter, S&& setter, const T& end, float duration) {
     Slot& s = TweenEngine::Current().Create(mode, duration);
     SetReader<T>(s, std::forward<G>(getter));
     SetWriter<T>(s, std::forward<S>(setter));
-    s.end = Value<T>::Pack(end);
+    s.cold->end = Value<T>::Pack(end);
     return s;
 }
 
 inline void Guard(Slot& s, const Object& target) {
-    s.guard = Ref<const Object>(&target);
+    s.cold->guard = Ref<const Object>(&target);
     s.flags |= Flag::Guarded;
 }
 
@@ -140,8 +154,8 @@ Tween Punch(G&& getter, S&& setter, const TweenDetail::GetterValue<G>& punch, fl
     static_assert(!std::is_same_v<T, Quaternion>, "punch a rotation through its angles");
     auto& s = TweenDetail::Make<T>(TweenDetail::Mode::Punch, std::forward<G>(getter), std::forward<S>(setter),
                                    punch, duration);
-    s.vibrato = vibrato;
-    s.elasticity = std::clamp(elasticity, 0.0f, 1.0f);
+    s.cold->vibrato = vibrato;
+    s.cold->elasticity = std::clamp(elasticity, 0.0f, 1.0f);
     return TweenEngine::Current().HandleOf(s);
 }
 
