@@ -401,7 +401,8 @@ void TweenEngine::LandOnEnd(Slot& s) {
     s.cycle = last;
     s.position = s.cold->duration;
     Apply(s, 1.0f);
-    if (s.flags & Flag::Notify) Call(s, s.cold->onUpdate, 1);
+    // Completing from inside OnUpdate must not run OnUpdate again (nor endlessly).
+    if ((s.flags & Flag::Notify) && !(s.cold->calling & 1)) Call(s, s.cold->onUpdate, 1);
     // A callback may have killed it already.
     if (s.phase == Phase::Running) Finish(s);
 }

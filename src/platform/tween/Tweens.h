@@ -177,7 +177,8 @@ Tween Scale(Transform& transform, float end, float duration);
 Tween PunchScale(Transform& transform, const Vector3& punch, float duration, int vibrato = 10,
                  float elasticity = 1.0f);
 // World position from where the transform is at start through `points` (straight segments),
-// at constant speed along the path; the ease applies to the distance travelled.
+// at constant speed along the path; the ease applies to the distance travelled. Relative:
+// the points are offsets from the start position.
 Tween Path(Transform& transform, std::span<const Vector3> points, float duration,
            const PathOptions& options = {});
 

@@ -123,6 +123,22 @@ TEST_F(TweenTest, KillWithCompletionLandsOnTheEndOfTheLastLoop) {
     EXPECT_FALSE(tween.IsActive());
 }
 
+TEST_F(TweenTest, CompletingFromItsOwnUpdateEndsItOnce) {
+    float value = 0.0f;
+    int updates = 0, completed = 0;
+    Tween tween;
+    tween = FloatTo(value, 3.0f, 1.0f)
+                .OnUpdate([&] {
+                    ++updates;
+                    tween.Complete();
+                })
+                .OnComplete([&] { ++completed; });
+    AdvanceFrames(3);
+    EXPECT_EQ(value, 3.0f);
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(completed, 1);
+}
+
 TEST_F(TweenTest, PauseHoldsTheTweenUntilPlay) {
     float value = 0.0f;
     Tween tween = FloatTo(value, 1.0f, 1.0f).SetEase(Ease::Linear);
