@@ -79,6 +79,32 @@ TEST_F(TweenTest, SpeedBasedDurationFollowsTheDistanceAtStart) {
     }
 }
 
+TEST_F(TweenTest, EveryValueTypeReachesItsMidpoint) {
+    struct Owner : Object {
+        float f = 1.0f;
+        Vector2 v2{0.0f, 2.0f};
+        Vector3 v3{0.0f, 0.0f, 4.0f};
+        Color color{1.0f, 0.0f, 0.0f, 1.0f};
+        Quaternion q = QuaternionIdentity;
+    } owner;
+    float progress = -1.0f;
+    Tweens::Property(owner, owner.f, 3.0f, 1.0f).SetEase(Ease::Linear);
+    Tweens::Property(owner, owner.v2, Vector2{2.0f, 0.0f}, 1.0f).SetEase(Ease::Linear);
+    Tweens::Property(owner, owner.v3, Vector3{2.0f, -2.0f, 0.0f}, 1.0f).SetEase(Ease::Linear);
+    Tweens::Property(owner, owner.color, Color{0.0f, 1.0f, 0.0f, 0.0f}, 1.0f).SetEase(Ease::Linear);
+    Tweens::To(
+        owner, [&] { return owner.q; }, [&](const Quaternion& q) { owner.q = q; }, Euler(0, 90, 0), 1.0f)
+        .SetEase(Ease::Linear);
+    Tweens::FromTo(10.0f, 20.0f, 1.0f, [&](float p) { progress = p; }).SetEase(Ease::Linear);
+    engine.Advance(0.5f);
+    EXPECT_NEAR(owner.f, 2.0f, 1e-4f);
+    EXPECT_NEAR(glm::distance(owner.v2, Vector2{1.0f, 1.0f}), 0.0f, 1e-4f);
+    ExpectNear(owner.v3, {1.0f, -1.0f, 2.0f}, 1e-4f, "Vector3");
+    EXPECT_NEAR(glm::distance(owner.color, Color{0.5f, 0.5f, 0.0f, 0.5f}), 0.0f, 1e-4f);
+    EXPECT_NEAR(Angle(owner.q, Euler(0, 45, 0)), 0.0f, 0.05f);
+    EXPECT_NEAR(progress, 15.0f, 1e-3f);
+}
+
 TEST_F(TweenTest, KillStopsWhereItStandsWithoutCompleting) {
     float value = 0.0f;
     int completed = 0, killed = 0;
