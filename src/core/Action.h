@@ -28,6 +28,10 @@ namespace ActionDetail {
 template <class T> struct IsAction : std::false_type {};
 template <class... A> struct IsAction<Action<A...>> : std::true_type {};
 
+template <class T> struct MemberOf;
+template <class C, class R, class... P> struct MemberOf<R (C::*)(P...)> { using Class = C; };
+template <class C, class R, class... P> struct MemberOf<R (C::*)(P...) const> { using Class = const C; };
+
 template <class F>
 concept PlainCallable = !std::is_member_pointer_v<std::decay_t<F>> && !std::is_pointer_v<std::decay_t<F>> &&
                         !IsAction<std::decay_t<F>>::value && !std::is_null_pointer_v<std::decay_t<F>>;
@@ -48,13 +52,26 @@ public:
     requires std::derived_from<C, M> && std::derived_from<C, Platform::Object> &&
         std::is_invocable_v<void (M::*)(P...), M*, const Args&...>
     static Action Of(C* owner, void (M::*method)(P...)) {
-        return Member<M, void (M::*)(P...)>(owner, static_cast<M*>(owner), method);
+        return Member<M>(owner, static_cast<M*>(owner), method);
     }
     template <class C, class M, class... P>
     requires std::derived_from<C, M> && std::derived_from<C, Platform::Object> &&
         std::is_invocable_v<void (M::*)(P...) const, const M*, const Args&...>
     static Action Of(const C* owner, void (M::*method)(P...) const) {
-        return Member<const M, void (M::*)(P...) const>(owner, static_cast<const M*>(owner), method);
+        return Member<const M>(owner, static_cast<const M*>(owner), method);
+    }
+    // The same, with the function fixed at compile time so a raise calls it directly:
+    // Action<>::Of<&Walker::OnStart>(this). Equal to the form above.
+    template <auto Method, class C>
+    requires std::is_member_function_pointer_v<decltype(Method)> && std::derived_from<C, Platform::Object>
+    static Action Of(C* owner) {
+        using M = typename ActionDetail::MemberOf<decltype(Method)>::Class;
+        static_assert(std::derived_from<C, M>, "the function is not a member of the owner's class");
+        Action a = Of(owner, Method);
+        a._thunk = [](const Action& self, const Args&... args) {
+            (static_cast<M*>(self._target)->*Method)(args...);
+        };
+        return a;
     }
 
     // A free function; equal to every action of the same function.
@@ -63,12 +80,13 @@ public:
     static Action Of(void (*function)(P...)) {
         using Fn = void (*)(P...);
         Action a;
+        a._kind = Kind::Function;
+        a._life = Immortal();
+        a._target = reinterpret_cast<void*>(function);
         static_assert(sizeof(Fn) <= sizeof(a._op));
         std::memcpy(a._op, &function, sizeof(Fn));
         a._thunk = [](const Action& self, const Args&... args) {
-            Fn fn;
-            std::memcpy(&fn, self._op, sizeof(Fn));
-            fn(args...);
+            reinterpret_cast<Fn>(self._target)(args...);
         };
         return a;
     }
@@ -89,15 +107,15 @@ public:
     &, const Args&... > static Action Of(F&& callable) {
         using Fn = std::decay_t<F>;
         Action a;
+        a._kind = Kind::Callable;
+        a._life = Immortal();
         auto state = std::make_shared<Fn>(std::forward<F>(callable));
         a._target = state.get();
         a._state = std::move(state);
         const uint64_t id = ActionDetail::NextCallableId();
         std::memcpy(a._op, &id, sizeof id);
         a._thunk = [](const Action& self, const Args&... args) {
-            // Held for the call: the callable may drop the last copy of its own action.
-            std::shared_ptr<void> keep = self._state;
-            (*static_cast<Fn*>(keep.get()))(args...);
+            (*static_cast<Fn*>(self._target))(args...);
         };
         return a;
     }
@@ -105,29 +123,36 @@ public:
     // Present: made from an operation (an empty action is what a missing callback reads as).
     explicit operator bool() const { return _thunk != nullptr; }
     // Present and its owner (if it has one) not destroyed.
-    bool IsAlive() const { return _thunk && (!_owner || !_life.expired()); }
+    bool IsAlive() const { return _thunk && !_life.expired(); }
     const Platform::Object* owner() const { return _owner; }
 
     void operator()(const Args&... args) const {
-        if (IsAlive()) _thunk(*this, args...);
+        if (!IsAlive()) return;
+        // Held for the call: a callable may drop the last copy of its own action.
+        std::shared_ptr<void> keep = _state;
+        _thunk(*this, args...);
     }
 
     friend bool operator==(const Action& a, const Action& b) {
-        return a._thunk == b._thunk && a._owner == b._owner && SameLifetime(a._life, b._life) &&
-               std::memcmp(a._op, b._op, sizeof a._op) == 0;
+        return a._owner == b._owner && std::memcmp(a._op, b._op, sizeof a._op) == 0 && a._kind == b._kind &&
+               (a._thunk == nullptr) == (b._thunk == nullptr) && SameLifetime(a._life, b._life);
     }
 
 private:
-    using Thunk = void (*)(const Action&, const Args&...);
+    template <class... A> friend class MulticastAction;
+    using Thunk = void (*)(const Action& self, const Args&...);
+    enum class Kind : uint8_t { None, Member, Function, Callable };
 
     template <class Target, class Method>
     static Action Member(const Platform::Object* owner, Target* target, Method method) {
         assert(owner && "an action needs its owner");
         Action a;
         static_assert(sizeof(Method) <= sizeof(a._op), "member function pointer larger than expected");
+        a._kind = Kind::Member;
         a.BindOwner(owner);
         a._target = const_cast<std::remove_const_t<Target>*>(target);
         std::memcpy(a._op, &method, sizeof(Method));
+        // One thunk for every function of this type; the function itself is read from _op.
         a._thunk = [](const Action& self, const Args&... args) {
             Method m;
             std::memcpy(&m, self._op, sizeof(Method));
@@ -138,7 +163,12 @@ private:
 
     void BindOwner(const Platform::Object* owner) {
         _owner = owner;
-        if (owner) _life = owner->lifetime();
+        _life = owner ? owner->lifetime() : Immortal();
+    }
+    // Actions without an owner watch a lifetime that never ends, so a raise checks one thing.
+    static const std::shared_ptr<const int>& Immortal() {
+        static const std::shared_ptr<const int> forever = std::make_shared<const int>(0);
+        return forever;
     }
 
     // The same lifetime, even once it has ended: an object made later at the same address is
@@ -147,19 +177,25 @@ private:
         return !a.owner_before(b) && !b.owner_before(a);
     }
 
+    // Read by every raise, so they come first.
     Thunk _thunk = nullptr;
     void* _target = nullptr; // the owner as the operation's class, or the callable
-    const Platform::Object* _owner = nullptr;
     std::weak_ptr<const int> _life;
+    const Platform::Object* _owner = nullptr;
     std::shared_ptr<void> _state;                             // the callable of the callable forms
     alignas(void*) unsigned char _op[2 * sizeof(void*)] = {}; // which operation
+    Kind _kind = Kind::None;
 };
+
+namespace Systems::Core::Events {
+template <class... Args> class Channel;
+}
 
 // An ordered list of actions called together: the invocation list of a channel and the
 // change notification of variables and systems. Listeners run in the order they were added;
 // the set called by one Invoke is the set present when it began (later additions wait for the
 // next Invoke, removals made during it take effect from the next one). Invoke neither copies
-// the list nor allocates: removals during a raise are marked and swept after the outermost one.
+// the list nor allocates: removed entries are marked and swept when no raise is running.
 template <class... Args> class MulticastAction {
 public:
     using Listener = Action<Args...>;
@@ -171,7 +207,7 @@ public:
         if (this != &other) {
             assert(_depth == 0 && "assigning a list while it is raised");
             _entries.clear();
-            _removed = 0;
+            _dead = _sweepable = _listed = 0;
             CopyLive(other);
         }
         return *this;
@@ -180,13 +216,14 @@ public:
 
     void Add(Listener action) {
         assert(action && "adding an empty action");
-        _entries.push_back({std::move(action), 0});
+        _entries.push_back({0, false, std::move(action)});
     }
     // Removes the last registration equal to `action`; false when there is none.
     bool Remove(const Listener& action) {
         for (size_t i = _entries.size(); i-- > 0;)
             if (_entries[i].removedAt == 0 && _entries[i].action == action) {
-                Drop(i);
+                Kill(_entries[i]);
+                MaybeSweep();
                 return true;
             }
         return false;
@@ -194,24 +231,18 @@ public:
     // Removes every registration equal to `action`; returns how many.
     size_t RemoveAll(const Listener& action) {
         size_t count = 0;
-        if (_depth > 0) {
-            for (size_t i = 0; i < _entries.size(); ++i)
-                if (_entries[i].removedAt == 0 && _entries[i].action == action) {
-                    Drop(i);
-                    ++count;
-                }
-        } else {
-            count = std::erase_if(_entries, [&](const Entry& e) { return e.action == action; });
-        }
+        for (Entry& e : _entries)
+            if (e.removedAt == 0 && e.action == action) {
+                Kill(e);
+                ++count;
+            }
+        MaybeSweep();
         return count;
     }
     void Clear() {
-        if (_depth > 0) {
-            for (size_t i = 0; i < _entries.size(); ++i)
-                if (_entries[i].removedAt == 0) Drop(i);
-        } else {
-            _entries.clear();
-        }
+        for (Entry& e : _entries)
+            if (e.removedAt == 0) Kill(e);
+        MaybeSweep();
     }
 
     MulticastAction& operator+=(Listener action) {
@@ -224,21 +255,26 @@ public:
     }
 
     void Invoke(const Args&... args) {
+        if (_depth == 0 && _sweepable > 0) Sweep();
         const size_t count = _entries.size();
         if (count == 0) return;
         const uint64_t begun = _removals;
+        // Only a nested raise (or a list with entries kept for `listeners`) meets marks; a
+        // raise that starts without any calls every entry of its set.
+        const bool marked = _dead > 0;
         RaiseScope scope(*this);
         for (size_t i = 0; i < count; ++i) {
             // Indexed afresh each time: a listener may add to the list (and move it).
             const Entry& e = _entries[i];
-            if (e.removedAt != 0 && e.removedAt <= begun) continue;
-            e.action(args...);
+            if (marked && e.removedAt != 0 && e.removedAt <= begun) continue;
+            // The list keeps a callable alive through the raise, so no copy of it is taken.
+            if (!e.action._life.expired()) e.action._thunk(e.action, args...);
         }
     }
     void operator()(const Args&... args) { Invoke(args...); }
 
     // Registrations in the list (each subscription of an action counts).
-    size_t Count() const { return _entries.size() - _removed; }
+    size_t Count() const { return _entries.size() - _dead; }
     bool Empty() const { return Count() == 0; }
     explicit operator bool() const { return !Empty(); }
     bool Contains(const Listener& action) const {
@@ -248,44 +284,80 @@ public:
     }
 
 private:
+    template <class... A> friend class Systems::Core::Events::Channel;
+
     struct Entry {
-        Listener action;
         // 0 while registered; else the removal's number, which lets raises that began before
         // it still call the entry.
         uint64_t removedAt;
+        // In a channel's `listeners`, which outlives the registration when an action was
+        // subscribed twice and unsubscribed once.
+        bool listed;
+        Listener action;
     };
 
     struct RaiseScope {
         explicit RaiseScope(MulticastAction& l) : list(l) { ++list._depth; }
         ~RaiseScope() {
-            if (--list._depth == 0 && list._removed > 0) list.Sweep();
+            if (--list._depth == 0 && list._sweepable > 0) list.Sweep();
         }
         RaiseScope(const RaiseScope&) = delete;
         RaiseScope& operator=(const RaiseScope&) = delete;
         MulticastAction& list;
     };
 
-    void Drop(size_t i) {
-        if (_depth > 0) {
-            _entries[i].removedAt = ++_removals;
-            ++_removed;
-        } else {
-            _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(i));
+    // A channel's Subscribe: a registration that is also listed.
+    void AddListed(Listener action) {
+        assert(action && "adding an empty action");
+        _entries.push_back({0, true, std::move(action)});
+        ++_listed;
+    }
+    // A channel's Unsubscribe: every registration equal to `action` and the first listed one.
+    void RemoveAllAndUnlistFirst(const Listener& action) {
+        bool unlisted = false;
+        for (Entry& e : _entries) {
+            const bool live = e.removedAt == 0;
+            if ((!live && (unlisted || !e.listed)) || !(e.action == action)) continue;
+            if (!unlisted && e.listed) {
+                e.listed = false;
+                unlisted = true;
+                --_listed;
+                if (!live) ++_sweepable;
+            }
+            if (live) Kill(e);
         }
+        MaybeSweep();
+    }
+    size_t ListedCount() const { return _listed; }
+
+    void Kill(Entry& e) {
+        e.removedAt = ++_removals;
+        ++_dead;
+        if (!e.listed) ++_sweepable;
+    }
+    // Sweeps outside raises once half the list is dead, so removal stays cheap on average.
+    void MaybeSweep() {
+        if (_depth == 0 && _sweepable > 0 && 2 * _sweepable >= _entries.size()) Sweep();
     }
     void Sweep() {
-        std::erase_if(_entries, [](const Entry& e) { return e.removedAt != 0; });
-        _removed = 0;
+        std::erase_if(_entries, [](const Entry& e) { return e.removedAt != 0 && !e.listed; });
+        _dead -= _sweepable;
+        _sweepable = 0;
     }
     void CopyLive(const MulticastAction& other) {
         _entries.reserve(other.Count());
         for (const Entry& e : other._entries)
-            if (e.removedAt == 0) _entries.push_back({e.action, 0});
+            if (e.removedAt == 0) {
+                _entries.push_back({0, e.listed, e.action});
+                if (e.listed) ++_listed;
+            }
     }
 
     std::vector<Entry> _entries;
     uint64_t _removals = 0;
-    size_t _removed = 0;
+    size_t _dead = 0;      // entries out of the invocation list, still stored
+    size_t _sweepable = 0; // dead and not listed
+    size_t _listed = 0;
     int _depth = 0;
 };
 

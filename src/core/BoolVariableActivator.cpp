@@ -1,6 +1,7 @@
 #include "core/BoolVariableActivator.h"
 
 #include "platform/log/EngineLog.h"
+#include "platform/routines/Routines.h"
 
 namespace Norvane::Systems::Utility {
 
@@ -31,6 +32,16 @@ void BoolVariableActivator::Apply() {
         if (object) object->SetActive(value);
     for (const auto& object : _inactiveObjects)
         if (object) object->SetActive(!value);
+    // The screen's current state opens again once the switch has taken effect.
+    if (!Platform::RoutineScheduler::HasCurrent()) return;
+    Platform::Routines::CallDelayed(
+        ReactivationDelay,
+        [self = Platform::Ref<BoolVariableActivator>(this)] {
+            if (!self) return;
+            if (auto* screen = self->GetComponentInParent<IReactivatableScreen>())
+                screen->ReactivateCurrentState();
+        },
+        Platform::Segment::Update);
 }
 
 } // namespace Norvane::Systems::Utility

@@ -10,12 +10,24 @@
 
 namespace Norvane::Systems::Utility {
 
+// A screen that can open its current state again; the UI's screens implement it. The
+// activator asks the nearest one at or above its object after every change it shows.
+class IReactivatableScreen {
+public:
+    virtual ~IReactivatableScreen() = default;
+    // Does nothing when the screen has no current state.
+    virtual void ReactivateCurrentState() = 0;
+};
+
 class BoolVariableActivator : public Platform::Component {
     BOWMAN_CONTENT(BoolVariableActivator);
 
 public:
     void OnEnable() override;
     void OnDisable() override;
+
+    // Seconds of scaled time between a change and the screen's re-activation.
+    static constexpr float ReactivationDelay = 0.01f;
 
 private:
     void Apply();

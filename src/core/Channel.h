@@ -4,27 +4,26 @@
 #include "core/Action.h"
 #include "platform/scene/Asset.h"
 
-#include <algorithm>
 #include <cassert>
 #include <functional>
-#include <vector>
 
 namespace Norvane::Systems::Core::Events {
 
-// Sees every channel raise, before its listeners run (the run's event log). One at a time.
+// Sees every channel raise, before its listeners run (the run's event log). One at a time;
+// set it on the main thread.
 class ChannelWatch {
 public:
     using Observer = std::function<void(const Platform::Asset& channel)>;
-    static void Set(Observer observer) { Slot() = std::move(observer); }
+    static void Set(Observer observer);
     static void Notify(const Platform::Asset& channel) {
-        if (const Observer& o = Slot()) o(channel);
+        if (_active) [[unlikely]]
+            Report(channel);
     }
 
 private:
-    static Observer& Slot() {
-        static Observer observer;
-        return observer;
-    }
+    static void Report(const Platform::Asset& channel);
+
+    inline static const Observer* _active = nullptr;
 };
 
 template <class... Args> class Channel : public Platform::Asset {
@@ -37,26 +36,25 @@ public:
         eventHappen.Invoke(values...);
     }
     // An action subscribed twice is called twice per raise.
-    void Subscribe(const Listener& action) {
+    void Subscribe(Listener action) {
         assert(action && "subscribing an empty action");
-        listeners.push_back(action);
-        eventHappen.Add(action);
+        eventHappen.AddListed(std::move(action));
     }
-    // Takes out every registration of the action (same owner and operation) and one entry of
-    // `listeners`; an action that is not subscribed changes nothing.
+    // Takes out every registration of the action (same owner and operation) and its first
+    // entry of `listeners`; an action that is not subscribed changes nothing.
     void Unsubscribe(const Listener& action) {
         assert(action && "unsubscribing an empty action");
-        auto it = std::find(listeners.begin(), listeners.end(), action);
-        if (it != listeners.end()) listeners.erase(it);
-        eventHappen.RemoveAll(action);
+        eventHappen.RemoveAllAndUnlistFirst(action);
     }
 
     size_t SubscriptionCount() const { return eventHappen.Count(); }
-    const std::vector<Listener>& Listeners() const { return listeners; }
+    // Entries of `listeners`: one per Subscribe, less one per Unsubscribe that found one.
+    size_t ListenerCount() const { return eventHappen.ListedCount(); }
 
 protected:
+    // The invocation list; it also keeps `listeners`, as a flag on each subscription, so a
+    // subscription is stored once.
     MulticastAction<Args...> eventHappen;
-    std::vector<Listener> listeners;
 };
 
 } // namespace Norvane::Systems::Core::Events

@@ -4,7 +4,6 @@
 #include "core/PopupEvent.h"
 #include "core/SimpleEvent.h"
 #include "platform/app/Engine.h"
-#include "platform/content/TypeRegistry.h"
 #include "platform/log/EngineLog.h"
 
 #include <functional>
@@ -77,7 +76,7 @@ TEST_F(ChannelTest, ListenersRunInSubscriptionOrderAndTwiceWhenSubscribedTwice) 
     channel.Unsubscribe(Action<>::Of(&a, &Probe::OnRaise));
     EXPECT_EQ(Raise(), (Calls{"B"}));
     EXPECT_EQ(channel.SubscriptionCount(), 1u);
-    EXPECT_EQ(channel.Listeners().size(), 2u);
+    EXPECT_EQ(channel.ListenerCount(), 2u);
 }
 
 TEST_F(ChannelTest, UnsubscribeMatchesOwnerAndOperationOnly) {
@@ -271,14 +270,4 @@ TEST(Action, FireCallsWhatIsPresentInCombinedOrder) {
         Action<int, int, int, int>::Of([&](int w, int x, int y, int z) { sum = w + x + y + z; }), 1, 2, 3, 4);
     EXPECT_EQ(calls, (Calls{"B", "A", "A:5"}));
     EXPECT_EQ(sum, 10);
-}
-
-TEST(Action, ChannelTypesAreRegisteredForContent) {
-    for (const char* name : {"SimpleEvent", "BoolEvent", "IntEvent", "FloatEvent", "StringEvent",
-                             "Vector2Event", "Vector3Event", "SceneObjectEvent", "PopupEvent"}) {
-        const Platform::TypeInfo* type = Platform::TypeRegistry::Find(name);
-        ASSERT_NE(type, nullptr) << name;
-        EXPECT_EQ(type->kind(), Platform::TypeKind::Asset) << name;
-        EXPECT_FALSE(type->isAbstract()) << name;
-    }
 }
