@@ -1,0 +1,29 @@
+#pragma once
+// Alpha and input settings shared by a subtree: each graphic's alpha is multiplied by every
+// group above it (up to one that ignores its parents), and pointer events pass through the
+// subtree while any such group does not block raycasts.
+#include "platform/content/TypeRegistry.h"
+#include "platform/scene/Component.h"
+
+namespace Platform {
+
+class CanvasGroup : public Component {
+    BOWMAN_CONTENT(CanvasGroup);
+
+public:
+    CanvasGroup() = default;
+
+    float alpha = 1.0f;
+    // Buttons below react to clicks only while true.
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    // Stops the walk up the hierarchy at this group.
+    bool ignoreParentGroups = false;
+
+    // Products over the groups that apply to `object` (active and enabled groups only).
+    static float AlphaOf(const SceneObject& object);
+    static bool BlocksRaycasts(const SceneObject& object);
+    static bool Interactable(const SceneObject& object);
+};
+
+} // namespace Platform

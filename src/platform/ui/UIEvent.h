@@ -1,0 +1,74 @@
+#pragma once
+// A list of listeners without arguments (a button's click). Listeners run in the order they
+// were added; one added during a call waits for the next, one removed during a call is not run
+// if its turn has not come.
+#include "platform/content/TypeRegistry.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Ref.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// A call set in content: a registered method without arguments of an object or asset.
+struct PersistentCall {
+    BOWMAN_CONTENT(PersistentCall);
+    Ref<Object> target;
+    std::string method;
+};
+
+class UIEvent {
+public:
+    using Id = uint64_t;
+
+    UIEvent() = default;
+    // A copy holds the content calls only; listeners added in code belong to the original.
+    UIEvent(const UIEvent& other) : persistentCalls(other.persistentCalls) {}
+    UIEvent& operator=(const UIEvent& other);
+
+    Id AddListener(std::function<void()> fn);
+    // Run only while `owner` lives; RemoveListeners(owner) takes it out.
+    Id AddListener(const Object& owner, std::function<void()> fn);
+    void RemoveListener(Id id);
+    void RemoveListeners(const Object& owner);
+    void RemoveAllListeners();
+    size_t listenerCount() const;
+
+    // The content calls first, then the listeners. A content call whose target is gone or
+    // has no such method logs a warning.
+    void Invoke();
+
+    std::vector<PersistentCall> persistentCalls;
+
+private:
+    struct Entry {
+        Id id;
+        bool owned;
+        Ref<const Object> owner;
+        std::function<void()> fn;
+        bool removed;
+    };
+    void Sweep();
+
+    std::vector<Entry> _entries;
+    Id _next = 1;
+    int _depth = 0;
+    bool _dirty = false;
+};
+
+template <> struct FieldCodec<UIEvent> {
+    static void Read(const Json& j, UIEvent& v, FieldReader& r) {
+        FieldCodec<std::vector<PersistentCall>>::Read(j, v.persistentCalls, r);
+    }
+    static Json Write(const UIEvent& v, FieldWriter& w) {
+        return FieldCodec<std::vector<PersistentCall>>::Write(v.persistentCalls, w);
+    }
+    static void Remap(UIEvent& v, const CloneContext& ctx) {
+        FieldCodec<std::vector<PersistentCall>>::Remap(v.persistentCalls, ctx);
+    }
+};
+
+} // namespace Platform
