@@ -102,8 +102,9 @@ Vector3 Joint::worldAnchor() const {
 }
 
 void HingeJoint::SetUseSpring(bool use) {
-    // Read each step; no rebuild needed.
+    if (_useSpring == use) return;
     _useSpring = use;
+    Changed(true);
 }
 void HingeJoint::SetSpring(const JointSpring& spring) {
     _spring = spring;

@@ -50,6 +50,10 @@ public:
     void OnDisable() override;
 
 protected:
+    // What the world builds for this joint.
+    enum class Kind { Hinge, Character };
+    virtual Kind kind() const = 0;
+
     friend class PhysicsWorld;
     friend struct PhysicsDetail::Access;
     // `keepRestPose`: rebuild from the frames found when first built.
@@ -102,6 +106,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    Kind kind() const override { return Kind::Hinge; }
     bool _useSpring = false;
     JointSpring _spring;
     bool _useLimits = false;
@@ -126,6 +131,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    Kind kind() const override { return Kind::Character; }
     Vector3 _swingAxis{0.0f, 1.0f, 0.0f};
     float _lowTwistLimit = -20.0f;
     float _highTwistLimit = 70.0f;

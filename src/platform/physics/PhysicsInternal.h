@@ -42,8 +42,9 @@ enum class ObjectKind { Body, Static, Trigger };
 // What a Bullet collision object stands for; its user pointer.
 struct ObjectInfo {
     ObjectKind kind = ObjectKind::Static;
-    Collider* collider = nullptr; // Static and Trigger objects
-    Rigidbody* body = nullptr;    // Body objects; for a Trigger, the body it belongs to
+    // Static and Trigger objects, and a Body whose one collider is its shape (no compound).
+    Collider* collider = nullptr;
+    Rigidbody* body = nullptr; // Body objects; for a Trigger, the body it belongs to
     int layer = 0;
 };
 
@@ -89,6 +90,7 @@ struct BodyState {
     int layer = 0;
     // The centre-of-mass frame in the object's (unscaled) frame; Bullet's body frame.
     btTransform principal = btTransform::getIdentity();
+    btTransform principalInverse = btTransform::getIdentity();
     btVector3 inertia{0, 0, 0};
     // The transform pose last written or read, to notice when game code moves it.
     Vector3 lastPosition{0.0f};
@@ -124,6 +126,7 @@ struct JointState {
     PhysicsWorld::Impl* world = nullptr;
     std::unique_ptr<btTypedConstraint> constraint;
     std::unique_ptr<HingeSpring> spring;
+    HingeJoint* hinge = nullptr; // the joint itself when it is one
     Rigidbody* a = nullptr;
     Rigidbody* b = nullptr;
     bool dirty = true;
@@ -249,6 +252,7 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> pairs; // touching after the last step, sorted
     std::vector<RawContact> raw;
     std::vector<Event> events;
+    std::vector<Rigidbody*> writeList;
 
     int64_t steps = 0;
     double simulated = 0.0;

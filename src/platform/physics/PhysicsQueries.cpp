@@ -170,7 +170,7 @@ struct BoxCandidates : btBroadphaseAabbCallback {
 template <class Fn> void ForEachCollider(const btCollisionObject* object, Fn&& fn) {
     const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
     if (!info) return;
-    if (info->kind != ObjectKind::Body) {
+    if (info->kind != ObjectKind::Body || !object->getCollisionShape()->isCompound()) {
         if (info->collider) fn(*info->collider, object->getWorldTransform());
         return;
     }

@@ -326,6 +326,11 @@ void PhysicsWorld::Impl::RemovePresence(Collider& c) {
     ColliderState& st = *c._state;
     if (st.inCompound && st.body && st.body->_state && st.body->_state->compound) {
         BodyState& bs = *st.body->_state;
+        // The body may use this shape itself; it must never point at a shape that is going.
+        if (bs.body->getCollisionShape() == st.shape.get()) {
+            bs.body->setCollisionShape(bs.compound.get());
+            bs.info.collider = nullptr;
+        }
         bs.compound->removeChildShape(st.shape.get());
         std::erase(bs.colliders, &c);
         bs.compoundDirty = true;
@@ -387,6 +392,7 @@ void PhysicsWorld::Impl::RebuildMass(Rigidbody& rb) {
     const Vector3 bodyPos = bt.position();
     const Quaternion bodyRot = bt.rotation();
     const btTransform bodyInv = ToBt(bodyPos, bodyRot).inverse();
+    btRigidBody& b = *bs.body;
     std::vector<btScalar> masses;
     float totalVolume = 0.0f;
     for (Collider* c : bs.colliders)
@@ -404,7 +410,17 @@ void PhysicsWorld::Impl::RebuildMass(Rigidbody& rb) {
     principal.setIdentity();
     btVector3 inertia(0, 0, 0);
     const float mass = std::max(rb._mass, 1e-6f);
-    if (!bs.colliders.empty() && totalVolume > 0.0f) {
+    btCollisionShape* shape = &compound;
+    bs.info.collider = nullptr;
+    if (bs.colliders.size() == 1) {
+        // One shape: the body uses it directly (Bullet's cheaper convex paths), its centre
+        // being the centre of mass.
+        shape = bs.colliders[0]->_state->shape.get();
+        principal = compound.getChildTransform(0);
+        shape->calculateLocalInertia(mass, inertia);
+        compound.removeChildShapeByIndex(0);
+        bs.info.collider = bs.colliders[0];
+    } else if (!bs.colliders.empty() && totalVolume > 0.0f) {
         compound.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
         // Children are kept relative to the centre of mass, which is Bullet's body origin.
         const btTransform inv = principal.inverse();
@@ -421,10 +437,11 @@ void PhysicsWorld::Impl::RebuildMass(Rigidbody& rb) {
     inertia.setValue(std::max(inertia.x(), floorInertia), std::max(inertia.y(), floorInertia),
                      std::max(inertia.z(), floorInertia));
     bs.principal = principal;
+    bs.principalInverse = principal.inverse();
     bs.inertia = inertia;
 
-    // Fast bodies sweep a sphere as wide as their thinnest part, so that they neither tunnel
-    // nor sink deep into what they land on.
+    // A body moving more than twice its thinnest part in a step sweeps a sphere that wide, so
+    // that it neither tunnels nor sinks deep into what it lands on.
     float thinnest = std::numeric_limits<float>::max();
     for (Collider* c : bs.colliders) {
         const ScaledShape& s = c->_state->scaled;
@@ -433,11 +450,10 @@ void PhysicsWorld::Impl::RebuildMass(Rigidbody& rb) {
                                           : s.radius);
     }
     if (bs.colliders.empty()) thinnest = 0.0f;
-    bs.body->setCcdMotionThreshold(thinnest);
+    bs.body->setCcdMotionThreshold(2.0f * thinnest);
     bs.body->setCcdSweptSphereRadius(0.95f * thinnest);
 
-    btRigidBody& b = *bs.body;
-    b.setCollisionShape(&compound);
+    b.setCollisionShape(shape);
     const btTransform pose = ToBt(bodyPos, bodyRot) * principal;
     b.setWorldTransform(pose);
     b.setInterpolationWorldTransform(pose);
@@ -580,10 +596,12 @@ void PhysicsWorld::Impl::SyncPoses(float dt) {
     }
 }
 
+// Colliders added, removed or changed are seen at once; moved transforms once per frame (or
+// after SyncTransforms), so a burst of queries costs one pass.
 void PhysicsWorld::Impl::SyncForQuery() {
-    DetectChanges();
-    SyncStructure();
     const int64_t frame = Time::frameCount();
+    if (frame != querySyncFrame || steps != querySyncStep) DetectChanges();
+    SyncStructure();
     if (frame == querySyncFrame && steps == querySyncStep) return;
     querySyncFrame = frame;
     querySyncStep = steps;
@@ -593,7 +611,8 @@ void PhysicsWorld::Impl::SyncForQuery() {
 // Dynamic bodies (and kinematic ones moved by MovePosition) into their transforms, parents
 // before children so that a child's world pose is written last.
 void PhysicsWorld::Impl::WriteBack() {
-    std::vector<Rigidbody*> moved;
+    std::vector<Rigidbody*>& moved = writeList;
+    moved.clear();
     for (Rigidbody* rb : bodies) {
         BodyState& st = *rb->_state;
         const bool kinematicMove = st.kinematic && (st.movePosition || st.moveRotation);
@@ -603,9 +622,12 @@ void PhysicsWorld::Impl::WriteBack() {
             moved.push_back(rb);
         }
     }
-    std::stable_sort(moved.begin(), moved.end(), [](const Rigidbody* x, const Rigidbody* y) {
+    // Bodies join parent first, so the list is nearly always in order already.
+    auto shallower = [](const Rigidbody* x, const Rigidbody* y) {
         return x->_state->depth < y->_state->depth;
-    });
+    };
+    if (!std::is_sorted(moved.begin(), moved.end(), shallower))
+        std::stable_sort(moved.begin(), moved.end(), shallower);
     for (Rigidbody* rb : moved) {
         BodyState& st = *rb->_state;
         Transform& t = rb->transform();
@@ -617,7 +639,7 @@ void PhysicsWorld::Impl::WriteBack() {
             continue;
         }
         st.lastBodyPose = st.body->getWorldTransform();
-        const btTransform pose = st.lastBodyPose * st.principal.inverse();
+        const btTransform pose = st.lastBodyPose * st.principalInverse;
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), glm::normalize(FromBt(pose.getRotation())));
     }
     // Read back what the transforms hold (a scaled parent may round it) to notice later moves.
@@ -691,8 +713,9 @@ void PhysicsWorld::Impl::BuildJoint(Joint& j) {
     if (!b && st.framesKnown && st.connectedWasSet) return; // its partner is gone
     if (b && (!b->_state || b->_state->world != this)) return;
 
-    auto* hinge = dynamic_cast<HingeJoint*>(&j);
-    auto* character = dynamic_cast<CharacterJoint*>(&j);
+    auto* hinge = j.kind() == Joint::Kind::Hinge ? static_cast<HingeJoint*>(&j) : nullptr;
+    auto* character = j.kind() == Joint::Kind::Character ? static_cast<CharacterJoint*>(&j) : nullptr;
+    st.hinge = hinge;
     if (!st.framesKnown) {
         const Transform& ta = a->transform();
         const Vector3 anchorWorld = ta.TransformPoint(j._anchor);
@@ -750,7 +773,8 @@ void PhysicsWorld::Impl::BuildJoint(Joint& j) {
                         std::max(hinge->_limits.max, hinge->_limits.min) * Mathf::Deg2Rad);
         else
             h->setLimit(1.0f, -1.0f);
-        st.spring = std::make_unique<HingeSpring>(*h);
+        // Only a sprung hinge carries the spring row.
+        if (hinge && hinge->_useSpring) st.spring = std::make_unique<HingeSpring>(*h);
         st.constraint = std::move(h);
     }
     st.a = a;
@@ -804,7 +828,7 @@ void HingeSpring::getInfo2(btConstraintInfo2* info) {
 void PhysicsWorld::Impl::PreStepJoints() {
     for (Joint* j : joints) {
         JointState& st = *j->_state;
-        auto* hinge = dynamic_cast<HingeJoint*>(j);
+        HingeJoint* hinge = st.hinge;
         if (!hinge || !st.spring) continue;
         const bool on = hinge->_useSpring;
         const float k = on ? std::max(hinge->_spring.spring, 0.0f) : 0.0f;
@@ -826,7 +850,7 @@ void PhysicsWorld::Impl::PreStepJoints() {
 Collider* PhysicsWorld::Impl::ColliderOf(const btCollisionObject* object, int index) {
     const ObjectInfo* info = InfoOf(object);
     if (!info) return nullptr;
-    if (info->kind != ObjectKind::Body) return info->collider;
+    if (info->kind != ObjectKind::Body || !object->getCollisionShape()->isCompound()) return info->collider;
     const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
     if (index < 0 || index >= compound->getNumChildShapes()) return nullptr;
     return static_cast<Collider*>(compound->getChildShape(index)->getUserPointer());
@@ -837,6 +861,7 @@ btTransform PhysicsWorld::Impl::WorldPose(const Collider& c) {
     if (st.object) return st.object->getWorldTransform();
     if (st.inCompound && st.body) {
         const BodyState& bs = *st.body->_state;
+        if (bs.body->getCollisionShape() == st.shape.get()) return bs.body->getWorldTransform();
         const btCompoundShape& compound = *bs.compound;
         for (int i = 0; i < compound.getNumChildShapes(); ++i)
             if (compound.getChildShape(i) == st.shape.get())

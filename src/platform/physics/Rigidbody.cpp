@@ -116,14 +116,14 @@ Vector3 Rigidbody::position() const {
     btRigidBody* b = Live(_state);
     if (!b) return transform().position();
     if (_isKinematic && _state->movePosition) return *_state->movePosition;
-    return FromBt((b->getWorldTransform() * _state->principal.inverse()).getOrigin());
+    return FromBt((b->getWorldTransform() * _state->principalInverse).getOrigin());
 }
 
 Quaternion Rigidbody::rotation() const {
     btRigidBody* b = Live(_state);
     if (!b) return transform().rotation();
     if (_isKinematic && _state->moveRotation) return *_state->moveRotation;
-    return glm::normalize(FromBt((b->getWorldTransform() * _state->principal.inverse()).getRotation()));
+    return glm::normalize(FromBt((b->getWorldTransform() * _state->principalInverse).getRotation()));
 }
 
 void Rigidbody::SetPosition(const Vector3& p) {

@@ -254,3 +254,23 @@ TEST(Contacts, InstantiatedCopiesHaveBodiesOfTheirOwn) {
     EXPECT_NEAR(copy.transform().position().y, 0.5f, 0.03f);
     EXPECT_NEAR(copy.transform().position().x, 4.0f, 0.01f);
 }
+
+TEST(Contacts, ChildTriggerOfABodyReportsToTheBodysObjectToo) {
+    Engine engine;
+    SceneObject& enemy = Make("Enemy", {0.0f, 0.0f, 0.0f});
+    AddBody(enemy, 1.0f, false, true);
+    auto& enemyLog = enemy.AddComponent<Recorder>();
+    SceneObject& sensor = Make("Sensor", {0.0f, 0.0f, 0.0f}, &enemy.transform());
+    AddBox(sensor, {2.0f, 2.0f, 2.0f}, true);
+    auto& sensorLog = sensor.AddComponent<Recorder>();
+    SceneObject& player = Make("Player", {0.0f, 0.0f, -3.0f});
+    AddSphere(player, 0.25f, true); // the player's own volume is a trigger too
+    AddBody(player, 1.0f, false).SetVelocity({0.0f, 0.0f, 5.0f});
+
+    EXPECT_EQ(sensor.GetComponent<Collider>()->attachedRigidbody(), enemy.GetComponent<Rigidbody>());
+    engine.Advance(0.6f);
+    EXPECT_EQ(sensorLog.log, std::vector<std::string>{"enter Player"});
+    EXPECT_EQ(enemyLog.log, std::vector<std::string>{"enter Player"});
+    engine.Advance(1.0f);
+    EXPECT_EQ(enemyLog.log, (std::vector<std::string>{"enter Player", "exit Player"}));
+}

@@ -189,3 +189,22 @@ TEST(Joints, JointWithoutABodyIsReportedAndJoinsNothing) {
     engine.AdvanceFrames(2);
     EXPECT_EQ(log.Count("the joint on \"Loose\" needs a Rigidbody"), 1u);
 }
+
+TEST(Joints, JointWhosePartnerIsDestroyedLetsGo) {
+    Engine engine;
+    SceneObject& anchor = Make("Anchor", {0.0f, 3.0f, 0.0f});
+    AddBox(anchor, {0.2f, 0.2f, 0.2f});
+    Rigidbody& fixed = AddBody(anchor, 1.0f, false, true);
+    SceneObject& weight = Make("Weight", {0.0f, 2.0f, 0.0f});
+    AddSphere(weight, 0.2f);
+    AddBody(weight);
+    auto& joint = weight.AddComponent<CharacterJoint>();
+    joint.SetAnchor({0.0f, 1.0f, 0.0f});
+    joint.SetConnectedBody(&fixed);
+    engine.Advance(0.5f);
+    EXPECT_NEAR(weight.transform().position().y, 2.0f, 0.02f); // hangs
+    Scene::Current().DestroyImmediate(anchor);
+    EXPECT_EQ(joint.connectedBody(), nullptr);
+    engine.Advance(0.5f);
+    EXPECT_LT(weight.transform().position().y, 1.0f); // falls free, not pinned to the world
+}
