@@ -1,0 +1,203 @@
+// The OpenGL renderer drawing into SDL's offscreen context, read back pixel by pixel.
+#include "platform/app/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Window.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+using namespace Platform;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class GLRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WindowSettings settings;
+        settings.width = 160;
+        settings.height = 240;
+        settings.hidden = true;
+        settings.offscreen = true;
+        settings.vsync = false;
+        std::string error;
+        window = Window::Open(settings, error);
+        if (!window) GTEST_SKIP() << "no OpenGL context can be created: " << error;
+        auto backend = CreateGLRenderBackend(*window, error);
+        if (!backend) GTEST_SKIP() << "no OpenGL 3.3 renderer: " << error;
+        engine = std::make_unique<Engine>();
+        module = &engine->AddModule<RenderModule>(std::move(backend));
+        module->SetDrawEveryFrame(true);
+    }
+    void TearDown() override {
+        engine.reset();
+        window.reset();
+    }
+
+    Camera& AddCamera(const Vector3& position, const Vector3& euler) {
+        SceneObject& o = engine->scene().CreateObject("Main Camera");
+        o.SetTag("MainCamera");
+        o.transform().SetPosition(position);
+        o.transform().SetEulerAngles(euler);
+        return o.AddComponent<Camera>();
+    }
+    Material& AddMaterial(const Color& c, ShaderKind kind = ShaderKind::Lit) {
+        materials.push_back(std::make_unique<Material>("m"));
+        materials.back()->color = c;
+        materials.back()->shader = kind;
+        return *materials.back();
+    }
+    SceneObject& AddShape(PrimitiveType shape, const Vector3& position, const Vector3& scale, Material& m) {
+        SceneObject& o = engine->scene().CreateObject("Shape");
+        o.transform().SetPosition(position);
+        o.transform().SetLocalScale(scale);
+        o.AddComponent<MeshFilter>().primitive = shape;
+        o.AddComponent<MeshRenderer>().sharedMaterials = {Ref<Material>(&m)};
+        return o;
+    }
+    // Draws one frame and reads it back through a PNG, as a screenshot would be.
+    void Frame() {
+        const std::string path =
+            (std::filesystem::temp_directory_path() / ("bowman-render-" + std::to_string(getpid()) + ".png"))
+                .string();
+        module->RequestScreenshot(path);
+        engine->Tick(1.0f / 60.0f);
+        ASSERT_EQ(module->screenshotError(), "");
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 3);
+        ASSERT_TRUE(data) << "screenshot unreadable";
+        pixels.assign(data, data + static_cast<size_t>(w * h * 3));
+        stbi_image_free(data);
+        std::filesystem::remove(path);
+    }
+    // Bottom-left origin, like screen points.
+    Rgb At(int x, int y) const {
+        const size_t i =
+            (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    Rgb At(const Vector3& screen) const { return At(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Engine> engine;
+    RenderModule* module = nullptr;
+    std::vector<std::unique_ptr<Material>> materials;
+    std::vector<unsigned char> pixels;
+    int w = 0, h = 0;
+};
+
+void ExpectNear(Rgb got, Rgb want, int tolerance, const char* what) {
+    EXPECT_NEAR(got.r, want.r, tolerance) << what;
+    EXPECT_NEAR(got.g, want.g, tolerance) << what;
+    EXPECT_NEAR(got.b, want.b, tolerance) << what;
+}
+
+TEST_F(GLRender, SkyGroundAndUnlitObjectAtTheirPixels) {
+    SceneObject& env = engine->scene().CreateObject("Environment");
+    RenderSettings& rs = env.AddComponent<RenderSettings>();
+    rs.skyColor = rs.horizonColor = Color(0.2f, 0.4f, 0.8f, 1.0f);
+    Camera& camera = AddCamera({0, 2, -6}, {10, 0, 0});
+    Material& red = AddMaterial({1, 0, 0, 1}, ShaderKind::Unlit);
+    Material& green = AddMaterial({0, 0.6f, 0, 1}, ShaderKind::Unlit);
+    AddShape(PrimitiveType::Plane, {0, 0, 0}, {4, 1, 4}, green);
+    AddShape(PrimitiveType::Box, {0, 0.5f, 0}, {1, 1, 1}, red);
+    Frame();
+    ASSERT_EQ(w, 160);
+    ASSERT_EQ(h, 240);
+    ExpectNear(At(80, 235), {51, 102, 204}, 3, "sky at the top");
+    ExpectNear(At(camera.WorldToScreenPoint({0, 0.5f, 0})), {255, 0, 0}, 2, "the box's middle");
+    ExpectNear(At(camera.WorldToScreenPoint({2.5f, 0, -2})), {0, 153, 0}, 2, "ground beside the box");
+}
+
+TEST_F(GLRender, SunLightsFacingSurfacesAndItsShadowDarkensTheGround) {
+    SceneObject& env = engine->scene().CreateObject("Environment");
+    RenderSettings& rs = env.AddComponent<RenderSettings>();
+    rs.ambientSkyColor = rs.ambientGroundColor = Color(0.2f, 0.2f, 0.2f, 1.0f);
+    SceneObject& sunObject = engine->scene().CreateObject("Sun");
+    sunObject.transform().SetEulerAngles({90, 0, 0}); // straight down
+    Light& sun = sunObject.AddComponent<Light>();
+    sun.intensity = 0.8f;
+    sun.shadows = LightShadows::Hard;
+    sun.shadowStrength = 1.0f;
+    Camera& camera = AddCamera({0, 6, -6}, {45, 0, 0});
+    Material& white = AddMaterial({1, 1, 1, 1});
+    AddShape(PrimitiveType::Plane, {0, 0, 0}, {3, 1, 3}, white);
+    AddShape(PrimitiveType::Box, {0, 2, 0}, {1.5f, 0.2f, 1.5f}, white);
+    Frame();
+    // Lit ground: ambient 0.2 + sun 0.8 = white; under the slab only the ambient is left.
+    ExpectNear(At(camera.WorldToScreenPoint({-6, 0, 4})), {255, 255, 255}, 6, "sunlit ground");
+    ExpectNear(At(camera.WorldToScreenPoint({0, 0, 0.3f})), {51, 51, 51}, 8, "shadowed ground");
+}
+
+TEST_F(GLRender, FogBlendsDistantSurfacesIntoTheFogColour) {
+    SceneObject& env = engine->scene().CreateObject("Environment");
+    RenderSettings& rs = env.AddComponent<RenderSettings>();
+    rs.fog = true;
+    rs.fogColor = Color(0.5f, 0.5f, 0.5f, 1.0f);
+    rs.fogStartDistance = 0.0f;
+    rs.fogEndDistance = 20.0f;
+    Camera& camera = AddCamera({0, 0, 0}, {0, 0, 0});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    Material& blue = AddMaterial({0, 0, 1, 1}, ShaderKind::Unlit);
+    AddShape(PrimitiveType::Quad, {-1.5f, 0, 10}, {2, 2, 1}, blue); // half-way into the fog
+    AddShape(PrimitiveType::Quad, {0.5f, 0, 2}, {0.4f, 0.4f, 1}, blue);
+    Frame();
+    ExpectNear(At(camera.WorldToScreenPoint({-1.5f, 0, 10})), {64, 64, 191}, 4, "half fogged");
+    ExpectNear(At(camera.WorldToScreenPoint({0.5f, 0, 2})), {13, 13, 242}, 4, "a tenth fogged");
+}
+
+TEST_F(GLRender, PropertyBlockGreysOutOneRendererOfASharedMaterial) {
+    Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    Material& red = AddMaterial({1, 0, 0, 1}, ShaderKind::Unlit);
+    AddShape(PrimitiveType::Box, {-1, 0, 0}, {1, 1, 1}, red);
+    SceneObject& greyed = AddShape(PrimitiveType::Box, {1, 0, 0}, {1, 1, 1}, red);
+    MaterialPropertyBlock block;
+    block.SetFloat("_Saturation", -2.0f);
+    block.SetColor("_EmissionColor", Color(0, 0.2f, 0, 1));
+    greyed.GetComponent<MeshRenderer>()->SetPropertyBlock(block);
+    Frame();
+    ExpectNear(At(camera.WorldToScreenPoint({-1, 0, -0.5f})), {255, 0, 0}, 2, "untouched");
+    // Grey of pure red is 0.299, plus the green emission.
+    ExpectNear(At(camera.WorldToScreenPoint({1, 0, -0.5f})), {76, 127, 76}, 3, "greyed and glowing");
+}
+
+TEST_F(GLRender, ParticlesAndTransparentSurfacesBlendOverWhatIsBehind) {
+    Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    Material& glass = AddMaterial({1, 1, 1, 0.5f}, ShaderKind::Transparent);
+    glass.emissionColor = Color(0.0f);
+    SceneObject& env = engine->scene().CreateObject("Environment");
+    RenderSettings& rs = env.AddComponent<RenderSettings>();
+    rs.ambientSkyColor = rs.ambientGroundColor = Color(1, 1, 1, 1);
+    AddShape(PrimitiveType::Quad, {-1, 0, 0}, {1, 1, 1}, glass);
+    SceneObject& fx = engine->scene().CreateObject("Sparks");
+    fx.transform().SetPosition({1, 0, 0});
+    ParticleSystem& ps = fx.AddComponent<ParticleSystem>();
+    ps.playOnAwake = false;
+    ps.startSpeed = 0.0f;
+    ps.startSize = 1.0f;
+    ps.startColor = Color(0, 1, 0, 1);
+    ps.shape = ParticleShape::Point;
+    ps.Emit(1);
+    Frame();
+    ExpectNear(At(camera.WorldToScreenPoint({-1, 0, 0})), {128, 128, 128}, 3,
+               "half-transparent white over black");
+    ExpectNear(At(camera.WorldToScreenPoint({1, 0, 0})), {0, 255, 0}, 3, "sprite centre is solid");
+    const Rgb edge = At(camera.WorldToScreenPoint({1.45f, 0, 0}));
+    EXPECT_LT(edge.g, 60) << "sprite fades towards its rim";
+}
+
+} // namespace
