@@ -67,13 +67,16 @@ void UIEvent::Sweep() {
 }
 
 void UIEvent::Invoke() {
-    for (const PersistentCall& call : persistentCalls) {
+    const std::shared_ptr<bool> alive = _alive;
+    for (size_t c = 0; *alive && c < persistentCalls.size(); ++c) {
+        const PersistentCall call = persistentCalls[c];
         Object* target = call.target.Get();
         const TypeInfo* type = target ? TypeRegistry::Of(*target) : nullptr;
         if (!type || !type->Call(*target, call.method))
             EngineLog::Warning("UI event: cannot call \"" + call.method + "\" on " +
                                (target ? "\"" + target->name() + "\"" : std::string("a missing target")));
     }
+    if (!*alive) return;
     ++_depth;
     const size_t count = _entries.size();
     for (size_t i = 0; i < count; ++i) {
@@ -86,6 +89,7 @@ void UIEvent::Invoke() {
         // Copied: the listener may add listeners and move the list.
         std::function<void()> fn = _entries[i].fn;
         fn();
+        if (!*alive) return;
     }
     --_depth;
     Sweep();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ public:
     UIEvent() = default;
     // A copy holds the content calls only; listeners added in code belong to the original.
     UIEvent(const UIEvent& other) : persistentCalls(other.persistentCalls) {}
+    ~UIEvent() { *_alive = false; }
     UIEvent& operator=(const UIEvent& other);
 
     Id AddListener(std::function<void()> fn);
@@ -57,6 +59,8 @@ private:
     Id _next = 1;
     int _depth = 0;
     bool _dirty = false;
+    // A listener may destroy the object that holds this list; Invoke stops then.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 template <> struct FieldCodec<UIEvent> {

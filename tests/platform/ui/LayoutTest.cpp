@@ -1,0 +1,137 @@
+#include "UITestScene.h"
+
+#include <gtest/gtest.h>
+
+using namespace Platform;
+using namespace UITest;
+
+namespace {
+
+void ExpectNear(const Vector2& a, const Vector2& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+}
+
+struct RectCase {
+    const char* name;
+    Vector2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
+    // In the parent's space (a 1000 × 500 rectangle with its pivot at its centre).
+    Vector2 expectedMin, expectedSize;
+};
+
+TEST(LayoutTest, RectanglesFollowAnchorsPivotAndSize) {
+    const RectCase cases[] = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {-50, -25}, {100, 50}},
+        {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {100, 50}, {10, 20}, {-490, -230}, {100, 50}},
+        {"top-right, pivot top-right", {1, 1}, {1, 1}, {1, 1}, {100, 50}, {0, 0}, {400, 200}, {100, 50}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {-20, -40},
+         {0, 0},
+         {-490, -230},
+         {980, 460}},
+        {"stretched horizontally at the top",
+         {0, 1},
+         {1, 1},
+         {0.5f, 1},
+         {0, 80},
+         {0, -10},
+         {-500, 160},
+         {1000, 80}},
+    };
+    Engine engine;
+    auto& parent = Element(engine.scene(), "Parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 500});
+    for (const RectCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& r = Element(engine.scene(), c.name, &parent.transform(), c.anchorMin, c.anchorMax, c.sizeDelta,
+                          c.anchored, c.pivot);
+        ExpectNear(r.size(), c.expectedSize);
+        const auto corners = r.GetWorldCorners();
+        ExpectNear(Vector2(corners[0]), c.expectedMin);
+        ExpectNear(Vector2(corners[2]), c.expectedMin + c.expectedSize);
+        ExpectNear(r.anchoredPosition(), c.anchored);
+    }
+}
+
+TEST(LayoutTest, ChildrenKeepTheirAnchorsWhenTheParentResizes) {
+    Engine engine;
+    auto& parent = Element(engine.scene(), "Parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400});
+    auto& corner =
+        Element(engine.scene(), "Corner", &parent.transform(), {1, 1}, {1, 1}, {50, 50}, {-30, -30});
+    auto& fill = Stretch(engine.scene(), "Fill", &parent.transform());
+    auto& inner = Element(engine.scene(), "Inner", &fill.transform(), {0, 0}, {0, 0}, {10, 10}, {5, 5});
+
+    parent.SetSizeDelta({800, 200});
+    ExpectNear(corner.anchoredPosition(), {-30, -30});
+    ExpectNear(Vector2(corner.transform().localPosition()), {370, 70});
+    ExpectNear(fill.size(), {800, 200});
+    ExpectNear(Vector2(inner.GetWorldCorners()[0]), {-400, -100});
+}
+
+TEST(LayoutTest, OffsetsMoveOneEdge) {
+    Engine engine;
+    auto& parent = Element(engine.scene(), "Parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400});
+    auto& r = Stretch(engine.scene(), "Panel", &parent.transform());
+    r.SetOffsetMin({10, 20});
+    r.SetOffsetMax({-30, -40});
+    ExpectNear(r.offsetMin(), {10, 20});
+    ExpectNear(r.offsetMax(), {-30, -40});
+    ExpectNear(r.size(), {360, 340});
+    ExpectNear(Vector2(r.GetWorldCorners()[0]), {-190, -180});
+}
+
+TEST(LayoutTest, ContentAnchoredPositionAppliesWhenTheElementWakes) {
+    Engine engine;
+    auto& parent = Element(engine.scene(), "Parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400});
+    auto& held = engine.scene().CreateHeld("Held", &parent.transform());
+    auto& r = held.AddComponent<RectTransform>();
+    const TypeInfo* type = TypeRegistry::Of<RectTransform>();
+    ASSERT_NE(type, nullptr);
+    struct NoFaults : FieldReader {
+        void Error(std::string reason) override { ADD_FAILURE() << reason; }
+        void Enter(std::string_view) override {}
+        void Enter(size_t) override {}
+        void Leave() override {}
+        Object* Resolve(const std::string&, const RefRequest&) override { return nullptr; }
+        std::filesystem::path ResolveFile(const std::string&) override { return {}; }
+    } reader;
+    type->FindField("anchorMin")->read(&r, Json::array({0, 0}), reader);
+    type->FindField("anchorMax")->read(&r, Json::array({0, 0}), reader);
+    type->FindField("anchoredPosition")->read(&r, Json::array({60, 70}), reader);
+    engine.scene().Release(held);
+    ExpectNear(r.anchoredPosition(), {60, 70});
+    ExpectNear(Vector2(r.transform().localPosition()), {-140, -130});
+}
+
+struct ScaleCase {
+    Vector2 screen;
+    float match;
+    float expected;
+};
+
+TEST(LayoutTest, ScreenCanvasesScaleToTheReferenceAndUseScreenPixels) {
+    const ScaleCase cases[] = {
+        {{1080, 1920}, 0.0f, 1.0f}, {{540, 960}, 0.0f, 0.5f},  {{2160, 1920}, 0.0f, 2.0f},
+        {{2160, 1920}, 1.0f, 1.0f}, {{2160, 960}, 0.5f, 1.0f},
+    };
+    Engine engine;
+    Canvas& canvas = ScreenCanvas(engine.scene());
+    auto* scaler = canvas.GetComponent<CanvasScaler>();
+    auto& top =
+        Element(engine.scene(), "Top", &canvas.transform(), {0, 1}, {1, 1}, {0, 100}, {0, 0}, {0.5f, 1});
+    for (const ScaleCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " match " << c.match);
+        scaler->matchWidthOrHeight = c.match;
+        UIModule::Get().SetScreenSize(c.screen);
+        EXPECT_NEAR(canvas.scaleFactor(), c.expected, 1e-4f);
+        ExpectNear(canvas.rectTransform()->size(), c.screen / c.expected);
+        // The top bar spans the screen's width and is 100 reference units high, in pixels.
+        const auto corners = top.GetWorldCorners();
+        ExpectNear(Vector2(corners[2]), c.screen);
+        ExpectNear(Vector2(corners[0]), {0.0f, c.screen.y - 100.0f * c.expected});
+    }
+}
+
+} // namespace
