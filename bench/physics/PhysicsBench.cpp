@@ -395,7 +395,7 @@ int main(int argc, char** argv) {
                  "BM_BulletRagdolls/real_time", "<=", 1.0},
             Goal{"falling_dolls_step_ms", "BM_FallingDolls/real_time", "", "<", 1.5, "step_ms"},
             Goal{"falling_dolls_frame_share", "BM_FallingDolls/real_time", "", "<", 0.09, "frame_share"},
-            Goal{"bullet_ragdolls_per_doll_us", "BM_BulletRagdolls/real_time", "", "<=", 30.0, "per_doll_us"},
+            Goal{"falling_dolls_per_doll_us", "BM_FallingDolls/real_time", "", "<=", 30.0, "per_doll_us"},
             Goal{"kinematic_dolls_vs_bullet_falling", "BM_KinematicDolls/real_time",
                  "BM_BulletRagdolls/real_time", "<=", 1.0},
             Goal{"kinematic_dolls_frame_share", "BM_KinematicDolls/real_time", "", "<", 0.09, "frame_share"},
