@@ -1,0 +1,10 @@
+#include "gameflow/Level.h"
+
+BOWMAN_REGISTER(Level, "Level");
+void Level::DescribeContent(Platform::TypeBuilder<Level>& t) {
+    t.Field("template", &Level::template_);
+    t.Field("customCameraTransitions", &Level::customCameraTransitions);
+    t.Field("heistLevel", &Level::heistLevel);
+    t.Field("heistAmount", &Level::heistAmount);
+    t.Field("cameraTransitionsSettings", &Level::cameraTransitionsSettings);
+}

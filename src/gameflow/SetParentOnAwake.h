@@ -1,0 +1,19 @@
+#pragma once
+// Moves its object under the level parent when created, so it vanishes with the level.
+#include "gameflow/LevelHandler.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/scene/Component.h"
+
+namespace Norvane::Game {
+
+class SetParentOnAwake : public Platform::Component {
+    BOWMAN_CONTENT(SetParentOnAwake);
+
+public:
+    void Awake() override;
+
+private:
+    Platform::Ref<LevelHandler> _levelHandler;
+};
+
+} // namespace Norvane::Game

@@ -1,0 +1,75 @@
+#include "gameflow/TimeScalingSystem.h"
+
+#include "platform/time/Time.h"
+#include "platform/tween/Tweens.h"
+
+#include <algorithm>
+
+namespace Norvane::Game {
+
+using Platform::Time;
+using Systems::Core::Events::SimpleEvent;
+
+namespace {
+constexpr float MinimumStep = 1e-4f;
+}
+
+BOWMAN_REGISTER(TimeScalingSystem, "TimeScalingSystem");
+void TimeScalingSystem::DescribeContent(Platform::TypeBuilder<TimeScalingSystem>& t) {
+    t.Field("_slowMotionValue", &TimeScalingSystem::_slowMotionValue);
+    t.Field("_transitionTime", &TimeScalingSystem::_transitionTime);
+    t.Field("_onRestart", &TimeScalingSystem::_onRestart);
+    t.Field("_ease", &TimeScalingSystem::_ease);
+}
+
+void TimeScalingSystem::OnEnable() {
+    _startFixedDeltaTime = Time::fixedDeltaTime();
+    if (SimpleEvent* c = _onRestart.Get()) c->Subscribe(Action<>::Of(this, &TimeScalingSystem::OnRestart));
+}
+
+void TimeScalingSystem::OnDisable() {
+    if (SimpleEvent* c = _onRestart.Get()) c->Unsubscribe(Action<>::Of(this, &TimeScalingSystem::OnRestart));
+}
+
+void TimeScalingSystem::OnRestart() {
+    Reset();
+}
+
+void TimeScalingSystem::SlowMotion() {
+    SlowMotion(_slowMotionValue, _transitionTime);
+}
+
+void TimeScalingSystem::SlowMotion(float value) {
+    SlowMotion(value, _transitionTime);
+}
+
+void TimeScalingSystem::SlowMotion(float value, float transitionDuration) {
+    _slowMotionTween.Kill();
+    // The setters touch only the process-wide clock; the tween dies with this asset.
+    _slowMotionTween = Platform::Tweens::To(
+                           *this, [] { return Time::timeScale(); },
+                           [normalStep = _startFixedDeltaTime](float x) {
+                               Time::SetTimeScale(x);
+                               // A scale of 0 (or an ease overshooting below it) still needs a
+                               // positive step; at that scale no step runs anyway.
+                               Time::SetFixedDeltaTime(std::max(normalStep * x, MinimumStep));
+                           },
+                           value, transitionDuration)
+                           .SetEase(_ease);
+}
+
+void TimeScalingSystem::Reset() {
+    Reset(_transitionTime);
+}
+
+void TimeScalingSystem::Reset(float transitionTime) {
+    _slowMotionTween.Kill();
+    _slowMotionTween =
+        Platform::Tweens::To(
+            *this, [] { return Time::timeScale(); }, [](float x) { Time::SetTimeScale(x); }, 1.0f,
+            transitionTime)
+            .SetEase(_ease)
+            .OnComplete([normalStep = _startFixedDeltaTime] { Time::SetFixedDeltaTime(normalStep); });
+}
+
+} // namespace Norvane::Game
