@@ -205,14 +205,14 @@ public:
     MulticastAction(const MulticastAction& other) { CopyLive(other); }
     MulticastAction& operator=(const MulticastAction& other) {
         if (this != &other) {
-            assert(_depth == 0 && "assigning a list while it is raised");
+            assert(!_raising && "assigning a list while it is raised");
             _entries.clear();
             _dead = _sweepable = _listed = 0;
             CopyLive(other);
         }
         return *this;
     }
-    ~MulticastAction() { assert(_depth == 0 && "list destroyed while it is raised"); }
+    ~MulticastAction() { assert(!_raising && "list destroyed while it is raised"); }
 
     void Add(Listener action) {
         assert(action && "adding an empty action");
@@ -255,13 +255,18 @@ public:
     }
 
     void Invoke(const Args&... args) {
-        if (_depth == 0 && _sweepable > 0) Sweep();
+        // Marks exist only inside a raise (or for entries kept for a channel's `listeners`).
+        // A raise that starts without any calls every entry of its set: what is removed
+        // during it is still called.
+        bool marked = false;
+        uint64_t begun = 0;
+        if (_dead > 0) [[unlikely]] {
+            if (!_raising && _sweepable > 0) Sweep();
+            marked = _dead > 0;
+            begun = _removals;
+        }
         const size_t count = _entries.size();
         if (count == 0) return;
-        const uint64_t begun = _removals;
-        // Only a nested raise (or a list with entries kept for `listeners`) meets marks; a
-        // raise that starts without any calls every entry of its set.
-        const bool marked = _dead > 0;
         RaiseScope scope(*this);
         for (size_t i = 0; i < count; ++i) {
             // Indexed afresh each time: a listener may add to the list (and move it).
@@ -297,13 +302,18 @@ private:
     };
 
     struct RaiseScope {
-        explicit RaiseScope(MulticastAction& l) : list(l) { ++list._depth; }
+        // A flag rather than a depth count: a count's read-modify-write on every raise chains
+        // one raise to the next through memory.
+        explicit RaiseScope(MulticastAction& l) : list(l), outermost(!l._raising) { list._raising = true; }
         ~RaiseScope() {
-            if (--list._depth == 0 && list._sweepable > 0) list.Sweep();
+            if (!outermost) return;
+            list._raising = false;
+            if (list._sweepable > 0) list.Sweep();
         }
         RaiseScope(const RaiseScope&) = delete;
         RaiseScope& operator=(const RaiseScope&) = delete;
         MulticastAction& list;
+        const bool outermost;
     };
 
     // A channel's Subscribe: a registration that is also listed.
@@ -337,7 +347,7 @@ private:
     }
     // Sweeps outside raises once half the list is dead, so removal stays cheap on average.
     void MaybeSweep() {
-        if (_depth == 0 && _sweepable > 0 && 2 * _sweepable >= _entries.size()) Sweep();
+        if (!_raising && _sweepable > 0 && 2 * _sweepable >= _entries.size()) Sweep();
     }
     void Sweep() {
         std::erase_if(_entries, [](const Entry& e) { return e.removedAt != 0 && !e.listed; });
@@ -358,7 +368,7 @@ private:
     size_t _dead = 0;      // entries out of the invocation list, still stored
     size_t _sweepable = 0; // dead and not listed
     size_t _listed = 0;
-    int _depth = 0;
+    bool _raising = false;
 };
 
 } // namespace Norvane
