@@ -32,7 +32,7 @@ void LifecycleEvents::OnApplicationPause(bool paused) {
     const Platform::Ref<SimpleEvent>& plain = paused ? _pauseEv : _resumeEv;
     if (plain) plain->Invoke();
     if (_pauseEvent) _pauseEvent->Invoke(paused);
-    Log::Message(std::string("Pause event invoked with value: ") + (paused ? "True" : "False"));
+    Log::Message("Pause event invoked with value: {0}", "", 0, paused);
 }
 
 void LifecycleEvents::OnApplicationQuit() {

@@ -23,6 +23,9 @@ void Log::Warning(std::string_view message, std::string_view prefix, int32_t lev
 void Log::Error(std::string_view message, std::string_view prefix, int32_t level) {
     if (level >= _logLevel) Write(Platform::LogLevel::Error, message, prefix);
 }
+void Log::WriteFormatted(const std::string& line) {
+    Platform::EngineLog::Write(Platform::LogLevel::Information, line);
+}
 void Log::TemporaryCode(int32_t level) {
     if (level >= _logLevel) Message("This feature is still Work in Progress!", "", 0);
 }

@@ -19,9 +19,6 @@ namespace {
 std::string NameOf(const Platform::Ref<NorvaneSystem>& system) {
     return system ? system->name() : std::string("null");
 }
-const char* Flag(bool value) {
-    return value ? "True" : "False";
-}
 } // namespace
 
 void SystemsHandler::Handle() {
@@ -96,8 +93,8 @@ bool SystemsHandler::Pass() {
             Log::Message(entry.system->name() + " - is NOT Initialized");
             for (const auto& dependency : entry.dependentSystems)
                 if (dependency)
-                    Log::Message(" Dependency" + dependency->name() + " - " +
-                                 Flag(dependency->IsInitialized()));
+                    Log::Message(" Dependency{0} - {1}", "", 0, dependency->name(),
+                                 dependency->IsInitialized());
         }
     return false;
 }

@@ -117,7 +117,10 @@ TEST(Log, WritesPrefixColonAndMessageAtItsLevel) {
         EXPECT_EQ(log.Lines()[0].text, c.text);
     }
     Platform::LogCapture log;
+    Log::Message("{0} of {1:N2} {{x}}", "", 0, 3, 10.5f);
+    Log::Message("{0}", "", -1, 3);
     Log::TemporaryCode();
     Log::TemporaryCode(-1);
-    EXPECT_EQ(log.Texts(), (std::vector<std::string>{": This feature is still Work in Progress!"}));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<std::string>{": 3 of 10.50 {x}", ": This feature is still Work in Progress!"}));
 }
