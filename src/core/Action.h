@@ -4,9 +4,10 @@
 // An Action is one operation of an owner. Two actions made separately from the same owner and
 // the same member function compare equal, so a component can unsubscribe with a freshly made
 // action:
-//     _onStart->Subscribe(Action<>::Of(this, &Walker::OnStart));     // in OnEnable
-//     _onStart->Unsubscribe(Action<>::Of(this, &Walker::OnStart));   // in OnDisable
-// Calling an action whose owner has been destroyed does nothing.
+//     _onStart->Subscribe(Action<>::Of<&Walker::OnStart>(this));     // in OnEnable
+//     _onStart->Unsubscribe(Action<>::Of<&Walker::OnStart>(this));   // in OnDisable
+// Action<>::Of(this, &Walker::OnStart) is the same action (equal to it), called a little more
+// slowly. Calling an action whose owner has been destroyed does nothing.
 #include "platform/scene/Object.h"
 
 #include <atomic>
@@ -35,6 +36,10 @@ template <class C, class R, class... P> struct MemberOf<R (C::*)(P...) const> { 
 template <class F>
 concept PlainCallable = !std::is_member_pointer_v<std::decay_t<F>> && !std::is_pointer_v<std::decay_t<F>> &&
                         !IsAction<std::decay_t<F>>::value && !std::is_null_pointer_v<std::decay_t<F>>;
+
+template <class F, class... Args>
+concept CallableWith = PlainCallable<F> && std::is_invocable_v < std::decay_t<F>
+&, const Args&... > ;
 
 inline uint64_t NextCallableId() {
     static std::atomic<uint64_t> next{1};
@@ -82,11 +87,12 @@ public:
         Action a;
         a._kind = Kind::Function;
         a._life = Immortal();
-        a._target = reinterpret_cast<void*>(function);
         static_assert(sizeof(Fn) <= sizeof(a._op));
         std::memcpy(a._op, &function, sizeof(Fn));
         a._thunk = [](const Action& self, const Args&... args) {
-            reinterpret_cast<Fn>(self._target)(args...);
+            Fn fn;
+            std::memcpy(&fn, self._op, sizeof(Fn));
+            fn(args...);
         };
         return a;
     }
@@ -94,17 +100,16 @@ public:
     // A callable (a lambda) that lives as long as its owner. It equals only its own copies, so
     // keep the action to unsubscribe it.
     template <class C, class F>
-    requires std::derived_from<C, Platform::Object> && ActionDetail::PlainCallable<F> &&
-        std::is_invocable_v < std::decay_t<F>
-    &, const Args&... > static Action Of(const C* owner, F&& callable) {
+    requires std::derived_from<C, Platform::Object> && ActionDetail::CallableWith<F, Args...>
+    static Action Of(const C* owner, F&& callable) {
         Action a = Of(std::forward<F>(callable));
         a.BindOwner(owner);
         return a;
     }
     // A callable without an owner; equal only to its own copies.
     template <class F>
-    requires ActionDetail::PlainCallable<F> && std::is_invocable_v < std::decay_t<F>
-    &, const Args&... > static Action Of(F&& callable) {
+    requires ActionDetail::CallableWith<F, Args...>
+    static Action Of(F&& callable) {
         using Fn = std::decay_t<F>;
         Action a;
         a._kind = Kind::Callable;

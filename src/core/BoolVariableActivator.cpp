@@ -19,11 +19,11 @@ void BoolVariableActivator::OnEnable() {
         return;
     }
     Apply();
-    _variable->onValueChanged += Action<>::Of(this, &BoolVariableActivator::Apply);
+    _variable->onValueChanged += Action<>::Of<&BoolVariableActivator::Apply>(this);
 }
 
 void BoolVariableActivator::OnDisable() {
-    if (_variable) _variable->onValueChanged -= Action<>::Of(this, &BoolVariableActivator::Apply);
+    if (_variable) _variable->onValueChanged -= Action<>::Of<&BoolVariableActivator::Apply>(this);
 }
 
 void BoolVariableActivator::Apply() {

@@ -9,10 +9,10 @@ void InitHandler::DescribeContent(Platform::TypeBuilder<InitHandler>& t) {
 }
 
 void InitHandler::OnEnable() {
-    if (_onAwake) _onAwake->Subscribe(Action<>::Of(this, &InitHandler::HandleSystems));
+    if (_onAwake) _onAwake->Subscribe(Action<>::Of<&InitHandler::HandleSystems>(this));
 }
 void InitHandler::OnDisable() {
-    if (_onAwake) _onAwake->Unsubscribe(Action<>::Of(this, &InitHandler::HandleSystems));
+    if (_onAwake) _onAwake->Unsubscribe(Action<>::Of<&InitHandler::HandleSystems>(this));
 }
 
 void InitHandler::HandleSystems() {

@@ -14,10 +14,10 @@ void NorvaneSystem::DescribeContent(Platform::TypeBuilder<NorvaneSystem>&) {}
 NorvaneSystem::~NorvaneSystem() = default;
 
 void NorvaneSystem::OnEnable() {
-    onSystemInitialized += Action<>::Of(this, &NorvaneSystem::MarkInitialized);
+    onSystemInitialized += Action<>::Of<&NorvaneSystem::MarkInitialized>(this);
 }
 void NorvaneSystem::OnDisable() {
-    onSystemInitialized -= Action<>::Of(this, &NorvaneSystem::MarkInitialized);
+    onSystemInitialized -= Action<>::Of<&NorvaneSystem::MarkInitialized>(this);
 }
 
 void NorvaneSystem::Initialize() {

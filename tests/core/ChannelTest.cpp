@@ -89,6 +89,7 @@ TEST_F(ChannelTest, UnsubscribeMatchesOwnerAndOperationOnly) {
     };
     const Case cases[] = {
         {"same owner and operation", Action<>::Of(&a, &Probe::OnRaise), {"B", "A.Other"}},
+        {"same operation fixed at compile time", Action<>::Of<&Probe::OnRaise>(&a), {"B", "A.Other"}},
         {"same operation, other owner", Action<>::Of(&b, &Probe::OnRaise), {"A", "A.Other"}},
         {"same owner, other operation", Action<>::Of(&a, &Probe::Other), {"A", "B"}},
         {"never subscribed", Action<>::Of(&b, &Probe::Other), {"A", "B", "A.Other"}},
@@ -186,8 +187,10 @@ TEST_F(ChannelTest, DestroyedOwnersAreSkipped) {
 TEST_F(ChannelTest, ValueChannelsPassTheirValues) {
     Probe& a = Make("A");
     Norvane::Systems::Core::Events::IntEvent ints;
-    ints.Subscribe(Action<int>::Of(&a, &Probe::OnInt));
+    ints.Subscribe(Action<int>::Of<&Probe::OnInt>(&a));
     ints.Invoke(7);
+    ints.Unsubscribe(Action<int>::Of(&a, &Probe::OnInt));
+    ints.Invoke(8);
 
     Event_T2<int, std::string> pairs;
     pairs.Subscribe(Action<int, std::string>::Of(&a, &Probe::OnPair));
