@@ -1,0 +1,124 @@
+#include "platform/animation/AnimationClip.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+BOWMAN_REGISTER(BoneCurve, "BoneCurve");
+BOWMAN_REGISTER(AnimationEvent, "AnimationEvent");
+BOWMAN_REGISTER(AnimationClip, "AnimationClip");
+
+void BoneCurve::DescribeContent(TypeBuilder<BoneCurve>& t) {
+    t.Field("bone", &BoneCurve::bone);
+    t.Field("rotation", &BoneCurve::rotation);
+    t.Field("position", &BoneCurve::position);
+}
+
+void AnimationEvent::DescribeContent(TypeBuilder<AnimationEvent>& t) {
+    t.Field("time", &AnimationEvent::time);
+    t.Field("function", &AnimationEvent::function);
+}
+
+void AnimationClip::DescribeContent(TypeBuilder<AnimationClip>& t) {
+    t.Field("length", &AnimationClip::length);
+    t.Field("loop", &AnimationClip::loop);
+    t.Field("curves", &AnimationClip::curves);
+    t.Field("events", &AnimationClip::events);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool Keyframes::Add(float time, const Vector3& value) {
+    if (!_times.empty() && time < _times.back()) return false;
+    _times.push_back(time);
+    _values.push_back(value);
+    _rotations.push_back(Euler(value));
+    return true;
+}
+
+void Keyframes::Clear() {
+    _times.clear();
+    _values.clear();
+    _rotations.clear();
+}
+
+size_t Keyframes::Segment(float t, float& fraction) const {
+    fraction = 0.0f;
+    if (t <= _times.front()) return 0;
+    if (t >= _times.back()) return _times.size() - 1;
+    const size_t i =
+        static_cast<size_t>(std::upper_bound(_times.begin(), _times.end(), t) - _times.begin()) - 1;
+    const float span = _times[i + 1] - _times[i];
+    fraction = span > 0.0f ? (t - _times[i]) / span : 0.0f;
+    return i;
+}
+
+Vector3 Keyframes::SampleVector(float t) const {
+    if (_times.empty()) return Vectors::zero;
+    float f;
+    const size_t i = Segment(t, f);
+    return f > 0.0f ? LerpUnclamped(_values[i], _values[i + 1], f) : _values[i];
+}
+
+Quaternion Keyframes::SampleRotation(float t) const {
+    if (_times.empty()) return QuaternionIdentity;
+    float f;
+    const size_t i = Segment(t, f);
+    return f > 0.0f ? Slerp(_rotations[i], _rotations[i + 1], f) : _rotations[i];
+}
+
+void FieldCodec<Keyframes>::Read(const Json& j, Keyframes& v, FieldReader& r) {
+    if (!j.is_array()) {
+        r.Error("expected a list of keys [time, x, y, z], found " + ContentDetail::Found(j));
+        return;
+    }
+    Keyframes out;
+    for (size_t i = 0; i < j.size(); ++i) {
+        const Json& key = j[i];
+        bool ok = key.is_array() && key.size() == 4;
+        for (size_t k = 0; ok && k < 4; ++k)
+            ok = key[k].is_number();
+        r.Enter(i);
+        if (!ok) {
+            r.Error("expected a key [time, x, y, z], found " + ContentDetail::Found(key));
+        } else {
+            const float time = key[0].get<float>();
+            const Vector3 value(key[1].get<float>(), key[2].get<float>(), key[3].get<float>());
+            if (time < 0.0f)
+                r.Error("a key's time cannot be negative, found " + ContentDetail::Found(key[0]));
+            else if (!out.Add(time, value))
+                r.Error("keys must be in time order: " + ContentDetail::Found(key[0]) + " comes after " +
+                        ContentDetail::Found(j[i - 1][0]));
+        }
+        r.Leave();
+    }
+    v = std::move(out);
+}
+
+Json FieldCodec<Keyframes>::Write(const Keyframes& v, FieldWriter&) {
+    Json out = Json::array();
+    for (size_t i = 0; i < v.size(); ++i)
+        out.push_back(Json::array({v.time(i), v.value(i).x, v.value(i).y, v.value(i).z}));
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+AnimationClip::AnimationClip(std::string name) : Asset(std::move(name)) {}
+
+float AnimationClip::ClipTime(float stateTime) const {
+    if (length <= 0.0f) return 0.0f;
+    if (loop) return Mathf::Repeat(stateTime, length);
+    return Mathf::Clamp(stateTime, 0.0f, length);
+}
+
+void AnimationClip::SortEvents() {
+    std::stable_sort(events.begin(), events.end(),
+                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+}
+
+void AnimationClip::OnEnable() {
+    SortEvents();
+}
+
+} // namespace Platform
