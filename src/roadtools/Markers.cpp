@@ -1,6 +1,7 @@
 #include "roadtools/Markers.h"
 
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace BezierCurvedRoad {
 
@@ -8,13 +9,17 @@ Platform::SceneObject& CreateSphereMarker(Platform::Scene& scene, Platform::Vect
     Platform::SceneObject& marker = scene.CreateObject("Sphere");
     marker.transform().SetPosition(position);
     marker.transform().SetLocalScale(Platform::Vector3(scale));
+    marker.AddComponent<Platform::MeshFilter>().primitive = Platform::PrimitiveType::Sphere;
+    marker.AddComponent<Platform::MeshRenderer>();
     marker.AddComponent<Platform::SphereCollider>();
     return marker;
 }
 
 void StripMarker(Platform::SceneObject& marker) {
-    if (auto* collider = marker.GetComponent<Platform::Collider>())
-        marker.scene().DestroyImmediate(*collider);
+    Platform::Scene& scene = marker.scene();
+    if (auto* filter = marker.GetComponent<Platform::MeshFilter>()) scene.DestroyImmediate(*filter);
+    if (auto* renderer = marker.GetComponent<Platform::MeshRenderer>()) scene.DestroyImmediate(*renderer);
+    if (auto* collider = marker.GetComponent<Platform::Collider>()) scene.DestroyImmediate(*collider);
 }
 
 } // namespace BezierCurvedRoad

@@ -2,6 +2,7 @@
 #include "platform/content/TypeRegistry.h"
 #include "platform/log/EngineLog.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/MeshRenderer.h"
 #include "roadtools/BezierCurve.h"
 #include "roadtools/CurvedRoad.h"
 #include "roadtools/PathPlacerCurvedRoad.h"
@@ -59,6 +60,9 @@ TEST_F(Placement, PolylineModeStepsBySpacingAndSkipsTheLastVertex) {
         EXPECT_EQ(placer._templatesMid[i]->transform().localScale(), Vector3(0.5f));
         EXPECT_EQ(placer._templatesMid[i]->name(), "Sphere");
         EXPECT_NE(placer._templatesMid[i]->GetComponent<SphereCollider>(), nullptr);
+        ASSERT_NE(placer._templatesMid[i]->GetComponent<MeshFilter>(), nullptr);
+        EXPECT_EQ(placer._templatesMid[i]->GetComponent<MeshFilter>()->primitive, PrimitiveType::Sphere);
+        EXPECT_NE(placer._templatesMid[i]->GetComponent<MeshRenderer>(), nullptr);
     }
 }
 
