@@ -1,0 +1,91 @@
+#include "ui/UISystem.h"
+
+#include "core/Log.h"
+#include "core/SharedObjectReferencer.h"
+#include "platform/scene/Scene.h"
+#include "ui/UIState.h"
+#include "ui/UISubState.h"
+
+namespace Norvane::Systems::UI {
+
+using Utility::Log;
+
+BOWMAN_REGISTER(UISystem, "UISystem");
+void UISystem::DescribeContent(Platform::TypeBuilder<UISystem>& t) {
+    t.Base<Core::NorvaneSystem>();
+    t.Method("Reset", &UISystem::Reset);
+}
+
+void UISystem::ChangeState(UIState* newState) {
+    while (true) {
+        Log::Message("Activating state: " + UIState::TextOf(newState));
+        if (newState && newState->isPopUp) {
+            memorizedState = CurrentState;
+            break;
+        }
+        if (!memorizedState) break;
+        // The request gives way to the state the pop-up covered.
+        newState = memorizedState.Get();
+        memorizedState.Reset();
+    }
+    if (!newState) {
+        // Nothing to apply: screens read the state they are given.
+        Log::Warning("ChangeState was asked for no state; nothing changes");
+        return;
+    }
+    if (lockState && lockState != newState) return;
+    CurrentState = Platform::Ref<UIState>(newState);
+    onStateChanged.Invoke(newState);
+}
+
+void UISystem::ChangeSubstate(UISubState* newSubState) {
+    CurrentSubState = Platform::Ref<UISubState>(newSubState);
+    onSubStateChanged.Invoke(newSubState);
+}
+
+void UISystem::LockStateFor(UIState* state) {
+    lockState = Platform::Ref<UIState>(state);
+}
+
+void UISystem::Reset() {
+    NorvaneSystem::Reset();
+    CurrentState.Reset();
+    memorizedState.Reset();
+}
+
+void UISystem::Initialize() {
+    NorvaneSystem::Initialize();
+    if (auto* referencer = Platform::Scene::Current().FindObjectOfType<SharedObjectReferencer>())
+        for (const auto& asset : referencer->sharedObjects)
+            if (auto* subState = dynamic_cast<UISubState*>(asset.Get())) subState->Reset();
+    onSystemInitialized.Invoke();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+BOWMAN_REGISTER(UIState, "UIState");
+void UIState::DescribeContent(Platform::TypeBuilder<UIState>& t) {
+    t.Field("_system", &UIState::_system);
+    t.Field("isPopUp", &UIState::isPopUp);
+    t.Field("subStates", &UIState::subStates);
+    t.Method("Activate", &UIState::Activate);
+}
+
+void UIState::Activate() {
+    if (UISystem* system = _system.Get())
+        system->ChangeState(this);
+    else
+        Log::Warning("UIState \"" + name() + "\" has no _system");
+}
+
+std::string UIState::TextOf(const UIState* state) {
+    return state ? state->name() + " (Norvane.Systems.UI.UIState)" : std::string("null");
+}
+
+} // namespace Norvane::Systems::UI
+
+namespace Norvane::Systems::UI {
+void UIState::SetSystem(UISystem* system) {
+    _system = Platform::Ref<UISystem>(system);
+}
+} // namespace Norvane::Systems::UI
