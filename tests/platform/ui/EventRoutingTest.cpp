@@ -194,3 +194,46 @@ TEST(EventRoutingTest, ClickListenersTiedToAnOwnerStopWithIt) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(EventRoutingTest, WorldCanvasesSitInTheSceneAndTakeRaysBehindTheScreen) {
+    Engine engine;
+    auto& pad = engine.scene().CreateHeld("Pad");
+    pad.transform().SetPosition({0, 1, 5});
+    pad.transform().SetLocalScale(Vector3(0.01f));
+    auto& padRect = pad.AddComponent<RectTransform>();
+    padRect.SetSizeDelta({200, 100});
+    pad.AddComponent<Canvas>().SetRenderMode(RenderMode::WorldSpace);
+    engine.scene().Release(pad);
+    auto& label = Stretch(engine.scene(), "Code", &pad.transform());
+    label.sceneObject().AddComponent<Text>().SetText("1234");
+
+    std::vector<UIDrawItem> items;
+    UIModule::Get().CollectDrawItems(*pad.GetComponent<Canvas>(), items);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_NEAR(items[0].corners[0].x, -1.0f, 1e-4f);
+    EXPECT_NEAR(items[0].corners[2].y, 1.5f, 1e-4f);
+    EXPECT_NEAR(items[0].corners[2].z, 5.0f, 1e-4f);
+    EXPECT_EQ(UIModule::Get().CanvasesInDrawOrder().front(), pad.GetComponent<Canvas>());
+
+    EventSystem& events = UIModule::Get().events();
+    // Without a camera ray, world canvases take no pointers.
+    EXPECT_FALSE(events.Raycast({540, 960}).isValid());
+    events.SetWorldRay([](const Vector2& screen) -> std::optional<Ray> {
+        return Ray({(screen.x - 540.0f) / 540.0f, 1.0f + (screen.y - 960.0f) / 960.0f, 0.0f}, {0, 0, 1});
+    });
+    const RaycastResult hit = events.Raycast({540 + 270, 960});
+    ASSERT_TRUE(hit.isValid());
+    EXPECT_EQ(hit.object->name(), "Code");
+    EXPECT_NEAR(hit.worldPosition.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(hit.worldPosition.z, 5.0f, 1e-4f);
+    EXPECT_FALSE(events.Raycast({540 + 540 * 1.5f, 960}).isValid());
+
+    // A screen canvas covering the point comes first.
+    Canvas& overlay = ScreenCanvas(engine.scene());
+    Stretch(engine.scene(), "Cover", &overlay.transform()).sceneObject().AddComponent<Image>();
+    EXPECT_EQ(events.Raycast({540 + 270, 960}).object->name(), "Cover");
+}
+
+} // namespace
