@@ -16,18 +16,30 @@ namespace {
 using Norvane::Action;
 using Norvane::Systems::Core::Events::SimpleEvent;
 
+} // namespace
+
+// Outside the anonymous namespace and not final, so the loop makes real virtual calls as it
+// would through an interface that other files implement.
 struct VirtualListener {
     virtual ~VirtualListener() = default;
     virtual void OnRaise() = 0;
 };
 
-// The same out-of-line body behind every form, so each loop measures its own dispatch.
-class Target final : public Platform::Asset, public VirtualListener {
+// One listener body behind every form. Each form may inline it where its dispatch allows (a
+// lambda slot, an action with its function fixed at compile time), as in game code, where a
+// component subscribes its own member function from its own source file.
+class Target : public Platform::Asset, public VirtualListener {
 public:
-    [[gnu::noinline]] void Handle() { ++hits; }
-    [[gnu::noinline]] void OnRaise() override { ++hits; }
+    void Handle() { ++hits; }
+    void OnRaise() override;
     uint64_t hits = 0;
 };
+
+[[gnu::noinline]] void Target::OnRaise() {
+    ++hits;
+}
+
+namespace {
 
 using BoostSignal =
     boost::signals2::signal_type<void(),

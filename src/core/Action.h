@@ -263,23 +263,11 @@ public:
         // Marks exist only inside a raise (or for entries kept for a channel's `listeners`).
         // A raise that starts without any calls every entry of its set: what is removed
         // during it is still called.
-        bool marked = false;
-        uint64_t begun = 0;
         if (_dead > 0) [[unlikely]] {
             if (!_raising && _sweepable > 0) Sweep();
-            marked = _dead > 0;
-            begun = _removals;
+            if (_dead > 0) return RaiseMarked(args...);
         }
-        const size_t count = _entries.size();
-        if (count == 0) return;
-        RaiseScope scope(*this);
-        for (size_t i = 0; i < count; ++i) {
-            // Indexed afresh each time: a listener may add to the list (and move it).
-            const Entry& e = _entries[i];
-            if (marked && e.removedAt != 0 && e.removedAt <= begun) continue;
-            // The list keeps a callable alive through the raise, so no copy of it is taken.
-            if (!e.action._life.expired()) e.action._thunk(e.action, args...);
-        }
+        Raise<false>(0, args...);
     }
     void operator()(const Args&... args) { Invoke(args...); }
 
@@ -320,6 +308,22 @@ private:
         MulticastAction& list;
         const bool outermost;
     };
+
+    // Out of line: the common raise stays small where it is inlined.
+    [[gnu::noinline]] void RaiseMarked(const Args&... args) { Raise<true>(_removals, args...); }
+    template <bool Marked> void Raise(uint64_t begun, const Args&... args) {
+        const size_t count = _entries.size();
+        if (count == 0) return;
+        RaiseScope scope(*this);
+        for (size_t i = 0; i < count; ++i) {
+            // Indexed afresh each time: a listener may add to the list (and move it).
+            const Entry& e = _entries[i];
+            if constexpr (Marked)
+                if (e.removedAt != 0 && e.removedAt <= begun) continue;
+            // The list keeps a callable alive through the raise, so no copy of it is taken.
+            if (!e.action._life.expired()) e.action._thunk(e.action, args...);
+        }
+    }
 
     // A channel's Subscribe: a registration that is also listed.
     void AddListed(Listener action) {
