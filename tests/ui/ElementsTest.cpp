@@ -2,6 +2,7 @@
 #include "core/PopupEvent.h"
 #include "core/SimpleEvent.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Text.h"
 #include "ui/ChangeUIStateOnEvent.h"
 #include "ui/StateButtons.h"
@@ -36,7 +37,12 @@ struct PopupFixture : ScreenFixture {
         auto& title = StretchedChild("Title", content).AddComponent<Platform::Text>();
         auto& description = StretchedChild("Description", content).AddComponent<Platform::Text>();
         auto& row = StretchedChild("Buttons", content);
+        row.AddComponent<Platform::HorizontalLayoutGroup>().spacing = 20.0f;
         auto& b = StretchedChild("Button", row.transform());
+        auto* rect = b.GetComponent<Platform::RectTransform>();
+        rect->SetAnchorMin({0.5f, 0.5f});
+        rect->SetAnchorMax({0.5f, 0.5f});
+        rect->SetSizeDelta({200, 80});
         b.AddComponent<Platform::Image>();
         templateButton = &b.AddComponent<Platform::Button>();
         templateLabel = &StretchedChild("Label", b.transform()).AddComponent<Platform::Text>();
@@ -72,6 +78,10 @@ TEST(ElementsTest, ThePopUpShowsOverTheScreenAndClosingRestoresTheStateAndRemove
     EXPECT_EQ(row.GetChild(1)->sceneObject().GetComponentInChildren<Platform::Text>()->text(), "Yes");
     EXPECT_EQ(row.GetChild(2)->sceneObject().GetComponentInChildren<Platform::Text>()->text(), "No");
     EXPECT_TRUE(row.GetChild(2)->sceneObject().activeSelf());
+
+    // Laid out in a row before the frame is drawn.
+    f.Frames(1);
+    EXPECT_FLOAT_EQ(row.GetChild(2)->position().x - row.GetChild(1)->position().x, 220.0f);
 
     f.popup->buttons()[0]->Press();
     EXPECT_EQ(yes, 1);

@@ -135,3 +135,51 @@ TEST(LayoutTest, ScreenCanvasesScaleToTheReferenceAndUseScreenPixels) {
 }
 
 } // namespace
+
+#include "platform/ui/LayoutGroup.h"
+
+namespace {
+
+struct GroupCase {
+    const char* name;
+    bool horizontal;
+    TextAnchor alignment;
+    // Bottom-left corners of the two children, in the parent's space.
+    Vector2 first, second;
+};
+
+TEST(LayoutTest, LayoutGroupsLineUpTheActiveChildren) {
+    // A 400 × 200 parent centred on its pivot; children of 100 × 50 and 60 × 40, spacing 10,
+    // padding 5 all round; a third child is inactive.
+    const GroupCase cases[] = {
+        {"row from the top left", true, TextAnchor::UpperLeft, {-195, 45}, {-85, 55}},
+        {"row in the middle", true, TextAnchor::MiddleCenter, {-85, -25}, {25, -20}},
+        {"row at the bottom right", true, TextAnchor::LowerRight, {25, -95}, {135, -95}},
+        {"column from the top left", false, TextAnchor::UpperLeft, {-195, 45}, {-195, -5}},
+        {"column centred", false, TextAnchor::MiddleCenter, {-50, 0}, {-30, -50}},
+    };
+    for (const GroupCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        auto& parent = Element(engine.scene(), "Row", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200});
+        LayoutGroup* group;
+        if (c.horizontal)
+            group = &parent.sceneObject().AddComponent<HorizontalLayoutGroup>();
+        else
+            group = &parent.sceneObject().AddComponent<VerticalLayoutGroup>();
+        group->padding = Vector4(5.0f);
+        group->spacing = 10.0f;
+        group->childAlignment = c.alignment;
+        auto& a = Element(engine.scene(), "A", &parent.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50});
+        Element(engine.scene(), "Off", &parent.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {300, 300})
+            .sceneObject()
+            .SetActive(false);
+        auto& b = Element(engine.scene(), "B", &parent.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 40},
+                          {0, 0}, {0, 1});
+        engine.AdvanceFrames(1);
+        ExpectNear(Vector2(a.GetWorldCorners()[0]), c.first);
+        ExpectNear(Vector2(b.GetWorldCorners()[0]), c.second);
+    }
+}
+
+} // namespace

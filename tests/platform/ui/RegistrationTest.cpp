@@ -30,6 +30,8 @@ TEST(UIRegistration, EveryToolkitTypeWithItsFields) {
         {"Button", TypeKind::Component, {"interactable", "targetGraphic", "onClick"}},
         {"Sprite", TypeKind::Asset, {"file", "uvRect"}},
         {"PersistentCall", TypeKind::Record, {"target", "method"}},
+        {"HorizontalLayoutGroup", TypeKind::Component, {"padding", "spacing", "childAlignment"}},
+        {"VerticalLayoutGroup", TypeKind::Component, {"padding", "spacing", "childAlignment"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
