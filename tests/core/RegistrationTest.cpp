@@ -33,6 +33,8 @@ TEST(Registration, EveryCoreContentTypeWithItsFields) {
         {"VirtualCameraReference", TypeKind::Asset, {}},
         {"LensBrainReference", TypeKind::Asset, {}},
         {"ReferenceSetter", TypeKind::Component, {"_reference"}},
+        {"VirtualCameraSetter", TypeKind::Component, {"_cameraReference"}},
+        {"LensBrainSetter", TypeKind::Component, {"_lensBrainReference"}},
         {"BoolVariableActivator", TypeKind::Component, {"_variable", "_activeObjects", "_inactiveObjects"}},
         {"SharedObjectReferencer", TypeKind::Component, {"_folder", "sharedObjects"}},
         {"SystemsHandlingSequence", TypeKind::Asset, {"systemsToHandle"}},

@@ -1,9 +1,14 @@
 #include "ContentFill.h"
 #include "core/BoolVariableActivator.h"
+#include "core/LensBrainSetter.h"
 #include "core/ReactiveVariable.h"
 #include "core/ReferenceSetter.h"
 #include "core/SharedReference.h"
+#include "core/VirtualCameraSetter.h"
 #include "platform/app/Engine.h"
+#include "platform/cameras/LensBrain.h"
+#include "platform/cameras/VirtualCamera.h"
+#include "platform/log/EngineLog.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -91,6 +96,43 @@ TEST(SharedReference, SettersPublishQuietlyAndSetValueNotifies) {
     EXPECT_EQ(changes.count, 1);
     engine.scene().DestroyImmediate(first);
     EXPECT_FALSE(reference.ThisSceneObject);
+}
+
+TEST(CameraReferences, TheSetterEnabledLastPublishesItsCamera) {
+    Platform::Engine engine;
+    Norvane::Game::VirtualCameraReference cameraReference;
+    cameraReference.SetName("Camera");
+    Norvane::Game::LensBrainReference brainReference;
+    brainReference.SetName("Brain");
+    auto camera = [&](const char* name) -> Platform::VirtualCamera& {
+        auto& object = engine.scene().CreateHeld(name);
+        auto& c = object.AddComponent<Platform::VirtualCamera>();
+        CoreTest::Fill(object.AddComponent<Norvane::Game::VirtualCameraSetter>(),
+                       {{"_cameraReference", "@Camera"}}, {&cameraReference});
+        engine.scene().Release(object);
+        return c;
+    };
+    camera("First");
+    auto& second = camera("Second");
+    EXPECT_EQ(cameraReference.camera.Get(), &second);
+
+    auto& main = engine.scene().CreateHeld("Main Camera");
+    auto& brain = main.AddComponent<Platform::LensBrain>();
+    CoreTest::Fill(main.AddComponent<Norvane::Game::LensBrainSetter>(), {{"_lensBrainReference", "@Brain"}},
+                   {&brainReference});
+    engine.scene().Release(main);
+    EXPECT_EQ(brainReference.brain.Get(), &brain);
+
+    // A setter with nothing to publish says so and leaves the reference as it was.
+    Platform::LogCapture log;
+    auto& bare = engine.scene().CreateHeld("Bare");
+    CoreTest::Fill(bare.AddComponent<Norvane::Game::VirtualCameraSetter>(), {{"_cameraReference", "@Camera"}},
+                   {&cameraReference});
+    engine.scene().Release(bare);
+    EXPECT_EQ(cameraReference.camera.Get(), &second);
+    EXPECT_TRUE(log.Contains("VirtualCameraSetter on \"Bare\" finds no VirtualCamera"));
+    engine.scene().DestroyImmediate(second.sceneObject());
+    EXPECT_FALSE(cameraReference.camera);
 }
 
 namespace {
