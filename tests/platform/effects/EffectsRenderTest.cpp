@@ -1,0 +1,152 @@
+// Outlines and lights as the OpenGL renderer draws them into SDL's offscreen context.
+#include "platform/app/Engine.h"
+#include "platform/effects/Outline.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Window.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+using namespace Platform;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+class EffectsRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WindowSettings settings;
+        settings.width = 120;
+        settings.height = 120;
+        settings.hidden = true;
+        settings.offscreen = true;
+        settings.vsync = false;
+        std::string error;
+        window = Window::Open(settings, error);
+        if (!window) GTEST_SKIP() << "no OpenGL context can be created: " << error;
+        auto backend = CreateGLRenderBackend(*window, error);
+        if (!backend) GTEST_SKIP() << "no OpenGL 3.3 renderer: " << error;
+        engine = std::make_unique<Engine>();
+        module = &engine->AddModule<RenderModule>(std::move(backend));
+        module->SetDrawEveryFrame(true);
+        SceneObject& env = engine->scene().CreateObject("Environment");
+        RenderSettings& rs = env.AddComponent<RenderSettings>();
+        rs.ambientSkyColor = rs.ambientGroundColor = Color(0, 0, 0, 1);
+        SceneObject& c = engine->scene().CreateObject("Main Camera");
+        c.SetTag("MainCamera");
+        c.transform().SetPosition({0, 0, -6});
+        camera = &c.AddComponent<Camera>();
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color(0, 0, 0, 1);
+    }
+    void TearDown() override {
+        engine.reset();
+        window.reset();
+    }
+    SceneObject& Shape(PrimitiveType shape, const Vector3& position, const Vector3& scale, Material& m) {
+        SceneObject& o = engine->scene().CreateObject("Shape");
+        o.transform().SetPosition(position);
+        o.transform().SetLocalScale(scale);
+        o.AddComponent<MeshFilter>().primitive = shape;
+        o.AddComponent<MeshRenderer>().sharedMaterials = {Ref<Material>(&m)};
+        return o;
+    }
+    void Frame() {
+        const std::string path =
+            (std::filesystem::temp_directory_path() / ("bowman-effects-" + std::to_string(getpid()) + ".png"))
+                .string();
+        module->RequestScreenshot(path);
+        engine->Tick(1.0f / 60.0f);
+        ASSERT_EQ(module->screenshotError(), "");
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 3);
+        ASSERT_TRUE(data);
+        pixels.assign(data, data + static_cast<size_t>(w * h * 3));
+        stbi_image_free(data);
+        std::filesystem::remove(path);
+    }
+    Rgb At(int x, int y) const {
+        const size_t i =
+            (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+    Rgb At(const Vector3& world) const {
+        const Vector3 s = camera->WorldToScreenPoint(world);
+        return At(static_cast<int>(s.x), static_cast<int>(s.y));
+    }
+
+    std::unique_ptr<Window> window;
+    std::unique_ptr<Engine> engine;
+    RenderModule* module = nullptr;
+    Camera* camera = nullptr;
+    std::vector<unsigned char> pixels;
+    int w = 0, h = 0;
+};
+
+TEST_F(EffectsRender, AnEnabledOutlineRimsTheMeshInItsColour) {
+    Material red("Red");
+    red.shader = ShaderKind::Unlit;
+    red.color = Color(1, 0, 0, 1);
+    SceneObject& box = Shape(PrimitiveType::Box, {0, 0, 0}, {2, 2, 2}, red);
+    auto& outline = box.AddComponent<Outline>();
+    outline.color = Color(0, 1, 0, 1);
+    outline.width = 8.0f;
+    outline.SetEnabled(false);
+
+    // Just outside the box's right edge, a few pixels into where the rim goes.
+    const Vector3 edge = camera->WorldToScreenPoint({1, 0, -1});
+    const int x = static_cast<int>(edge.x) + 3, y = static_cast<int>(edge.y);
+    Frame();
+    EXPECT_EQ(At(x, y).g, 0) << "no rim while disabled";
+    EXPECT_EQ(At({0, 0, -1}).r, 255);
+
+    outline.SetEnabled(true);
+    Frame();
+    const Rgb rim = At(x, y);
+    EXPECT_EQ(rim.r, 0);
+    EXPECT_GT(rim.g, 250) << "the rim";
+    EXPECT_EQ(At({0, 0, -1}).r, 255) << "the box itself stays as it is";
+    EXPECT_EQ(At(x + 20, y).g, 0) << "beyond the rim";
+}
+
+TEST_F(EffectsRender, LightsShowTheirEnabledStateAndIntensity) {
+    Material white("White");
+    white.color = Color(1, 1, 1, 1);
+    Shape(PrimitiveType::Quad, {0, 0, 0}, {6, 6, 1}, white);
+    SceneObject& lamp = engine->scene().CreateObject("Lamp");
+    lamp.transform().SetPosition({0, 0, -1});
+    Light& light = lamp.AddComponent<Light>();
+    light.type = LightType::Point;
+    light.range = 10.0f;
+    light.intensity = 0.4f;
+
+    Frame();
+    const int on = At({0, 0, 0}).r;
+    light.SetEnabled(false);
+    Frame();
+    const int off = At({0, 0, 0}).r;
+    light.SetEnabled(true);
+    light.intensity = 0.8f;
+    Frame();
+    const int brighter = At({0, 0, 0}).r;
+    lamp.SetActive(false);
+    Frame();
+    const int inactive = At({0, 0, 0}).r;
+
+    EXPECT_GT(on, 30);
+    EXPECT_LT(off, 5);
+    EXPECT_GT(brighter, on + 20);
+    EXPECT_LT(inactive, 5);
+}
+
+} // namespace
