@@ -7,17 +7,34 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     CLI::App app{"Bowman: tap to loose arrows, clear each encounter, reach the end of the level."};
     app.add_flag("--headless", o.headless, "Run without a window (no rendering, null audio)");
     app.add_flag("--fast", o.fast, "Tick fixed 1/60 s frames as fast as the machine allows");
+    auto* seed = app.add_option("--seed", "Seed of the game's random numbers (default: from the clock)");
     app.add_option("--data-dir", o.dataDir, "Directory for saved data (default: the user's data directory)");
+    app.add_option("--content", o.contentDir, "Content directory (default: the game's content/)");
+    app.add_option(
+        "--scene", o.scene,
+        "Scene of the content's scenes/ folder to start in (default: the one game.json names, else main)");
     auto* frames = app.add_option("--frames", "Stop after this many frames")->check(CLI::PositiveNumber);
-    auto* seconds =
-        app.add_option("--seconds", "Stop after this many seconds of game time")->check(CLI::PositiveNumber);
+    auto* seconds = app.add_option("--seconds", "Stop after this many seconds of play (unscaled time)")
+                        ->check(CLI::PositiveNumber);
+    app.add_option("--script", o.scriptFile, "Timed pointer and key events, one JSON object a line")
+        ->check(CLI::ExistingFile);
+    app.add_option("--events", o.eventsFile, "Write one JSON line per channel raise (and other events) here");
     app.add_option("--log", o.logFile, "Also write the log to this file");
+    auto* shot = app.add_option("--screenshot", o.screenshotFile, "Save the frame at --at seconds as a PNG");
+    app.add_option("--at", o.screenshotAt,
+                   "Seconds of play before the screenshot (default 0: the first frame)")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(shot);
+    app.add_option("--audio-out", o.audioOut, "Write everything played to this WAV file");
+    app.add_flag("--stats", o.stats, "Print frame statistics at the end");
+    app.add_flag("--check-content", o.checkContent, "Load and check every content file and scene, then exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         exitCode = app.exit(e);
         return std::nullopt;
     }
+    if (*seed) o.seed = seed->as<int>();
     if (*frames) o.frames = frames->as<int64_t>();
     if (*seconds) o.seconds = seconds->as<double>();
     return o;

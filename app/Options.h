@@ -7,10 +7,23 @@
 struct Options {
     bool headless = false;
     bool fast = false;
+    std::optional<int> seed;
     std::string dataDir;
+    std::string contentDir;
+    // A scene of the content's scenes/ folder, without ".json"; empty: the scene game.json
+    // names, else "main".
+    std::string scene;
     std::optional<int64_t> frames;
+    // Seconds of unscaled (real game) time.
     std::optional<double> seconds;
+    std::string scriptFile;
+    std::string eventsFile;
     std::string logFile;
+    std::string screenshotFile;
+    double screenshotAt = 0.0;
+    std::string audioOut;
+    bool stats = false;
+    bool checkContent = false;
 };
 
 // Parses argv; on --help or a bad option prints and returns the exit code in `exitCode`.

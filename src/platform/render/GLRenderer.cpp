@@ -8,12 +8,19 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIModule.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
 #include <algorithm>
 #include <array>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #include <unordered_map>
 
@@ -195,6 +202,31 @@ void main() {
 }
 )";
 
+const char* const UIVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const UIFragmentShader = R"(#version 330 core
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() {
+    fragColor = texture(uTexture, vUV) * vColor;
+    if (fragColor.a <= 0.001) discard;
+}
+)";
+
 struct Program {
     GLuint id = 0;
     std::unordered_map<std::string, GLint> locations;
@@ -295,7 +327,37 @@ private:
     void DrawSky(const RenderView& view, const RenderSettings& settings);
     void SetMaterial(const DrawItem& item);
 
+    // UI: quads of one texture each, batched while the texture stays the same.
+    struct UIVertex {
+        float x, y, z, u, v, r, g, b, a;
+    };
+    struct UIBatch {
+        GLuint texture;
+        GLsizei first, count;
+    };
+    struct Texture {
+        GLuint id = 0;
+        int width = 0, height = 0;
+        int64_t lastUsed = 0;
+    };
+    void DrawCanvases(const UIModule& ui, bool worldSpace, const Matrix4x4& matrix, RenderStats& stats);
+    void AddQuad(const std::array<Vector3, 4>& corners, const std::array<Vector2, 4>& uv, const Color& color,
+                 GLuint texture);
+    void AddText(const UIDrawItem& item);
+    const Texture* SpriteTexture(const Sprite& sprite);
+    const Texture* TextTexture(const std::string& text, TTF_Font* font, int pixelSize, FontStyle style);
+    void FlushUI(const Matrix4x4& matrix, RenderStats& stats);
+    void EvictTextures();
+
     Window& _window;
+    Program _ui;
+    GLuint _uiVao = 0, _uiVbo = 0, _white = 0;
+    std::vector<UIVertex> _uiVertices;
+    std::vector<UIBatch> _uiBatches;
+    std::vector<UIDrawItem> _uiItems;
+    std::unordered_map<std::string, Texture> _sprites;
+    std::unordered_map<std::string, Texture> _texts;
+    int64_t _frame = 0;
     std::string _device;
     Program _scene, _depth, _sky;
     GLuint _skyVao = 0;
@@ -317,7 +379,13 @@ GLRenderBackend::~GLRenderBackend() {
     if (_shadowFbo) gl.DeleteFramebuffers(1, &_shadowFbo);
     if (_shadowTexture) gl.DeleteTextures(1, &_shadowTexture);
     if (_skyVao) gl.DeleteVertexArrays(1, &_skyVao);
-    for (Program* p : {&_scene, &_depth, &_sky})
+    if (_uiVao) gl.DeleteVertexArrays(1, &_uiVao);
+    if (_uiVbo) gl.DeleteBuffers(1, &_uiVbo);
+    if (_white) gl.DeleteTextures(1, &_white);
+    for (auto* cache : {&_sprites, &_texts})
+        for (auto& [key, t] : *cache)
+            gl.DeleteTextures(1, &t.id);
+    for (Program* p : {&_scene, &_depth, &_sky, &_ui})
         if (p->id) gl.DeleteProgram(p->id);
 }
 
@@ -333,9 +401,28 @@ bool GLRenderBackend::Init(std::string& error) {
     _device = std::string(renderer ? reinterpret_cast<const char*>(renderer) : "unknown") + " (OpenGL " +
               (version ? reinterpret_cast<const char*>(version) : "?") + ")";
     if (!Link(_scene, SceneVertex, SceneFragment, error) ||
-        !Link(_depth, DepthVertex, DepthFragment, error) || !Link(_sky, SkyVertex, SkyFragment, error))
+        !Link(_depth, DepthVertex, DepthFragment, error) || !Link(_sky, SkyVertex, SkyFragment, error) ||
+        !Link(_ui, UIVertexShader, UIFragmentShader, error))
         return false;
     gl.GenVertexArrays(1, &_skyVao);
+    gl.GenVertexArrays(1, &_uiVao);
+    gl.GenBuffers(1, &_uiVbo);
+    gl.BindVertexArray(_uiVao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, _uiVbo);
+    const GLsizei uiStride = sizeof(UIVertex);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(0));
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(3 * sizeof(float)));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(5 * sizeof(float)));
+    gl.BindVertexArray(0);
+    const unsigned char white[4] = {255, 255, 255, 255};
+    gl.GenTextures(1, &_white);
+    gl.BindTexture(GL_TEXTURE_2D, _white);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
     gl.GenTextures(1, &_shadowTexture);
     gl.BindTexture(GL_TEXTURE_2D, _shadowTexture);
@@ -437,11 +524,19 @@ void GLRenderBackend::Draw(RenderModule& world, RenderStats& stats) {
         gl.ClearColor(s.horizonColor.r, s.horizonColor.g, s.horizonColor.b, 1.0f);
         gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
+    ++_frame;
     for (Camera* c : cameras)
         DrawCamera(world, *c, stats);
+    if (const UIModule* ui = UIModule::Current()) {
+        const Matrix4x4 pixels =
+            glm::orthoLH_NO(0.0f, static_cast<float>(_width), 0.0f, static_cast<float>(_height), -1.0f, 1.0f);
+        gl.Disable(GL_DEPTH_TEST);
+        DrawCanvases(*ui, false, pixels, stats);
+    }
     if (++_framesSincePurge >= 120) {
         _framesSincePurge = 0;
         PurgeMeshes();
+        EvictTextures();
     }
 }
 
@@ -452,7 +547,7 @@ void GLRenderBackend::SetMaterial(const DrawItem& item) {
     gl.Uniform1f(_scene.Loc("uSaturation"), v.saturation);
     gl.Uniform1f(_scene.Loc("uSmoothness"), Mathf::Clamp01(v.smoothness));
     const ShaderKind kind = item.material->shader;
-    const int mode = kind == ShaderKind::Particle
+    const int mode = kind == ShaderKind::Particle || kind == ShaderKind::Additive
                          ? 2
                          : (kind == ShaderKind::Lit || kind == ShaderKind::Transparent ? 0 : 1);
     gl.Uniform1i(_scene.Loc("uMode"), mode);
@@ -664,9 +759,183 @@ void GLRenderBackend::DrawCamera(RenderModule& world, const Camera& camera, Rend
             gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         draw(*item);
     }
+    if (const UIModule* ui = UIModule::Current()) DrawCanvases(*ui, true, viewProjection, stats);
     gl.DepthMask(GL_TRUE);
     gl.Disable(GL_BLEND);
     gl.BindVertexArray(0);
+}
+
+void GLRenderBackend::AddQuad(const std::array<Vector3, 4>& c, const std::array<Vector2, 4>& uv,
+                              const Color& color, GLuint texture) {
+    if (color.a <= 0.0f) return;
+    if (_uiBatches.empty() || _uiBatches.back().texture != texture)
+        _uiBatches.push_back({texture, static_cast<GLsizei>(_uiVertices.size()), 0});
+    // Two triangles: bottom-left, top-left, top-right and bottom-left, top-right, bottom-right.
+    for (int k : {0, 1, 2, 0, 2, 3})
+        _uiVertices.push_back({c[static_cast<size_t>(k)].x, c[static_cast<size_t>(k)].y,
+                               c[static_cast<size_t>(k)].z, uv[static_cast<size_t>(k)].x,
+                               uv[static_cast<size_t>(k)].y, color.r, color.g, color.b, color.a});
+    _uiBatches.back().count += 6;
+}
+
+const GLRenderBackend::Texture* GLRenderBackend::SpriteTexture(const Sprite& sprite) {
+    if (sprite.file().empty()) return nullptr;
+    const std::string path = sprite.file().full.string();
+    auto it = _sprites.find(path);
+    if (it == _sprites.end()) {
+        Texture t;
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &t.width, &t.height, &channels, 4);
+        if (!data) {
+            EngineLog::Error("Sprite " + sprite.name() + ": cannot read " + path + ": " +
+                             stbi_failure_reason());
+        } else {
+            gl.GenTextures(1, &t.id);
+            gl.BindTexture(GL_TEXTURE_2D, t.id);
+            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            stbi_image_free(data);
+        }
+        // A file that failed stays failed (id 0) instead of being read again every frame.
+        it = _sprites.emplace(path, t).first;
+    }
+    return it->second.id ? &it->second : nullptr;
+}
+
+const GLRenderBackend::Texture* GLRenderBackend::TextTexture(const std::string& text, TTF_Font* font,
+                                                             int pixelSize, FontStyle style) {
+    std::string key = std::to_string(pixelSize) + (style == FontStyle::Bold ? "b:" : ":") + text;
+    auto it = _texts.find(key);
+    if (it == _texts.end()) {
+        Texture t;
+        SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* rgba = glyphs ? SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ABGR8888, 0) : nullptr;
+        if (rgba) {
+            t.width = rgba->w;
+            t.height = rgba->h;
+            gl.GenTextures(1, &t.id);
+            gl.BindTexture(GL_TEXTURE_2D, t.id);
+            gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            // SDL rows may be padded; upload row by row through a packed copy.
+            std::vector<unsigned char> packed(static_cast<size_t>(t.width) * static_cast<size_t>(t.height) *
+                                              4);
+            for (int y = 0; y < t.height; ++y)
+                std::copy_n(static_cast<const unsigned char*>(rgba->pixels) +
+                                static_cast<size_t>(y) * rgba->pitch,
+                            static_cast<size_t>(t.width) * 4, &packed[static_cast<size_t>(y) * t.width * 4]);
+            gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                          packed.data());
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        if (rgba) SDL_FreeSurface(rgba);
+        if (glyphs) SDL_FreeSurface(glyphs);
+        it = _texts.emplace(std::move(key), t).first;
+    }
+    it->second.lastUsed = _frame;
+    return it->second.id ? &it->second : nullptr;
+}
+
+void GLRenderBackend::AddText(const UIDrawItem& item) {
+    const TextLayout& layout = *item.layout;
+    if (layout.lines.empty() || layout.fontSize <= 0) return;
+    // Screen-space text is rasterised at its size on screen; world-space text at a size that
+    // stays sharp close up.
+    // Screen pixels per local unit (the canvas scale and any scale of the element).
+    const float scale = std::max(glm::length(Vector3(item.localToWorld[0])), 1e-3f);
+    const int size = layout.fontSize;
+    int pixelSize = item.canvas->isScreenSpace() ? static_cast<int>(std::lround(size * scale))
+                                                 : std::clamp(size * 2, 16, 128);
+    pixelSize = std::clamp(pixelSize, 4, 256);
+    TTF_Font* font = static_cast<TTF_Font*>(item.text->font().NativeHandle(pixelSize, layout.fontStyle));
+    if (!font) return;
+    // Local units per raster pixel.
+    const float unit = static_cast<float>(size) / static_cast<float>(pixelSize);
+    for (const TextLine& line : layout.lines)
+        for (const TextRun& run : line.runs) {
+            if (run.text.empty()) continue;
+            const Texture* t = TextTexture(run.text, font, pixelSize, layout.fontStyle);
+            if (!t) continue;
+            const float x0 = line.topLeft.x + run.x, top = line.topLeft.y;
+            const float x1 = x0 + static_cast<float>(t->width) * unit;
+            const float bottom = top - static_cast<float>(t->height) * unit;
+            std::array<Vector3, 4> corners;
+            const Vector2 local[4] = {{x0, bottom}, {x0, top}, {x1, top}, {x1, bottom}};
+            for (size_t k = 0; k < 4; ++k)
+                corners[k] = Vector3(item.localToWorld * Vector4(local[k], 0.0f, 1.0f));
+            Color c = run.color;
+            c.a *= item.groupAlpha;
+            AddQuad(corners, {Vector2(0, 1), Vector2(0, 0), Vector2(1, 0), Vector2(1, 1)}, c, t->id);
+        }
+}
+
+void GLRenderBackend::FlushUI(const Matrix4x4& matrix, RenderStats& stats) {
+    if (_uiVertices.empty()) return;
+    gl.UseProgram(_ui.id);
+    gl.UniformMatrix4fv(_ui.Loc("uMatrix"), 1, GL_FALSE, glm::value_ptr(matrix));
+    gl.Uniform1i(_ui.Loc("uTexture"), 0);
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindVertexArray(_uiVao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, _uiVbo);
+    gl.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_uiVertices.size() * sizeof(UIVertex)),
+                  _uiVertices.data(), GL_STREAM_DRAW);
+    for (const UIBatch& b : _uiBatches) {
+        gl.BindTexture(GL_TEXTURE_2D, b.texture);
+        gl.DrawArrays(GL_TRIANGLES, b.first, b.count);
+        ++stats.drawCalls;
+        stats.triangles += b.count / 3;
+    }
+    _uiVertices.clear();
+    _uiBatches.clear();
+}
+
+void GLRenderBackend::DrawCanvases(const UIModule& ui, bool worldSpace, const Matrix4x4& matrix,
+                                   RenderStats& stats) {
+    const std::vector<Canvas*> canvases = ui.CanvasesInDrawOrder();
+    gl.Enable(GL_BLEND);
+    gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl.Disable(GL_CULL_FACE);
+    gl.DepthMask(GL_FALSE);
+    for (const Canvas* canvas : canvases) {
+        if (canvas->isScreenSpace() == worldSpace) continue;
+        _uiItems.clear();
+        ui.CollectDrawItems(*canvas, _uiItems);
+        for (const UIDrawItem& item : _uiItems) {
+            if (item.image) {
+                GLuint texture = _white;
+                Vector4 r(0.0f, 0.0f, 1.0f, 1.0f);
+                if (item.sprite)
+                    if (const Texture* t = SpriteTexture(*item.sprite)) {
+                        texture = t->id;
+                        r = item.sprite->uvRect();
+                    }
+                // Texture rows run top to bottom, sprite coordinates bottom to top.
+                const float u0 = r.x, u1 = r.x + r.z, v0 = 1.0f - r.y, v1 = 1.0f - (r.y + r.w);
+                AddQuad(item.corners, {Vector2(u0, v0), Vector2(u0, v1), Vector2(u1, v1), Vector2(u1, v0)},
+                        item.color, texture);
+            } else if (item.text && item.layout) {
+                AddText(item);
+            }
+        }
+    }
+    FlushUI(matrix, stats);
+    gl.DepthMask(GL_TRUE);
+}
+
+void GLRenderBackend::EvictTextures() {
+    for (auto it = _texts.begin(); it != _texts.end();) {
+        if (_frame - it->second.lastUsed > 300) {
+            gl.DeleteTextures(1, &it->second.id);
+            it = _texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 bool GLRenderBackend::SaveScreenshot(const std::string& path, std::string& error) {

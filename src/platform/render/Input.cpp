@@ -4,7 +4,9 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/UIModule.h"
 
 #include <algorithm>
 
@@ -92,6 +94,18 @@ void InputModule::Tap(const Vector2& position, int pointerId) {
 }
 
 void InputModule::Input(Engine&) {
+    UIModule* ui = UIModule::Current();
+    if (ui) {
+        const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
+        if (ui->screenSize() != screen) ui->SetScreenSize(screen);
+        if (ui != _wiredUi) {
+            _wiredUi = ui;
+            ui->events().SetWorldRay([](const Vector2& p) -> std::optional<Ray> {
+                if (const Camera* c = Camera::main()) return c->ScreenPointToRay(p);
+                return std::nullopt;
+            });
+        }
+    }
     _pressedThisFrame = false;
     _releasedThisFrame = false;
     for (KeyState& k : _keys)
@@ -126,8 +140,26 @@ void InputModule::Input(Engine&) {
             continue;
         }
         Apply(q.pointer);
-        if (_handler) _handler(q.pointer);
+        if (_handler)
+            _handler(q.pointer);
+        else if (UIModule* target = UIModule::Current())
+            Deliver(target->events(), q.pointer);
         if (q.pointer.kind == PointerEvent::Kind::Down && castTaps) CastTap(q.pointer.position);
+    }
+}
+
+void InputModule::Deliver(EventSystem& events, const PointerEvent& e) {
+    switch (e.kind) {
+    case PointerEvent::Kind::Down:
+        events.PointerDown(e.position, e.pointerId);
+        break;
+    case PointerEvent::Kind::Move:
+        events.PointerMove(e.position, e.pointerId);
+        break;
+    case PointerEvent::Kind::Up:
+    case PointerEvent::Kind::Cancel:
+        events.PointerUp(e.position, e.pointerId);
+        break;
     }
 }
 

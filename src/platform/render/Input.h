@@ -14,6 +14,9 @@
 
 namespace Platform {
 
+class EventSystem;
+class UIModule;
+
 enum class KeyCode {
     None,
     Escape,
@@ -116,8 +119,8 @@ public:
     // A press and, at the following input step, its release at the same point.
     void Tap(const Vector2& position, int pointerId = 0);
 
-    // Where pointer events go after the state is updated: the UI event system. Replaces any
-    // earlier handler; an empty one removes it.
+    // Where pointer events go after the state is updated; without one, the UI event system of
+    // the engine's UI module. Replaces any earlier handler; an empty one restores the default.
     using PointerHandler = std::function<void(const PointerEvent&)>;
     void SetPointerHandler(PointerHandler handler) { _handler = std::move(handler); }
     // Whether presses are ray cast into the scene for OnMouseDown.
@@ -149,6 +152,7 @@ private:
         int delayFrames = 0;
     };
     void Apply(const PointerEvent& e);
+    static void Deliver(EventSystem& events, const PointerEvent& e);
     void CastTap(const Vector2& position);
 
     std::vector<Queued> _queue;
@@ -158,6 +162,7 @@ private:
     bool _releasedThisFrame = false;
     KeyState _keys[static_cast<size_t>(KeyCode::Count)];
     PointerHandler _handler;
+    UIModule* _wiredUi = nullptr;
     int _tapsCast = 0;
     int _tapsHit = 0;
 };

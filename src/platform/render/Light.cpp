@@ -8,7 +8,8 @@ BOWMAN_REGISTER(Light, "Light");
 BOWMAN_REGISTER(RenderSettings, "RenderSettings");
 
 void Light::DescribeContent(TypeBuilder<Light>& t) {
-    t.Field("type", &Light::type);
+    // "type" names the component in content.
+    t.Field("lightType", &Light::type);
     t.Field("color", &Light::color);
     t.Field("intensity", &Light::intensity);
     t.Field("range", &Light::range);

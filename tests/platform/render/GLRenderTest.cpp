@@ -6,6 +6,12 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIModule.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -198,6 +204,49 @@ TEST_F(GLRender, ParticlesAndTransparentSurfacesBlendOverWhatIsBehind) {
     ExpectNear(At(camera.WorldToScreenPoint({1, 0, 0})), {0, 255, 0}, 3, "sprite centre is solid");
     const Rgb edge = At(camera.WorldToScreenPoint({1.45f, 0, 0}));
     EXPECT_LT(edge.g, 60) << "sprite fades towards its rim";
+}
+
+// A screen-space canvas over the scene: a full-width bar, a half-faded square, and a line of
+// text whose glyphs cover some of their box.
+TEST_F(GLRender, ScreenSpaceCanvasDrawsImagesGroupAlphaAndText) {
+    Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    UIModule::Get().SetScreenSize({160, 240});
+    Scene& s = engine->scene();
+    SceneObject& root = s.CreateHeld("Canvas");
+    root.AddComponent<RectTransform>();
+    root.AddComponent<Canvas>();
+    s.Release(root);
+    auto element = [&](const char* name, Transform* parent, Vector2 min, Vector2 max) -> SceneObject& {
+        SceneObject& o = s.CreateObject(name, parent);
+        RectTransform& r = o.AddComponent<RectTransform>();
+        r.SetAnchorMin(min);
+        r.SetAnchorMax(max);
+        r.SetSizeDelta({0, 0});
+        r.SetAnchoredPosition({0, 0});
+        return o;
+    };
+    element("Bar", &root.transform(), {0, 0}, {1, 0.25f}).AddComponent<Image>().SetColor({0, 0, 1, 1});
+    SceneObject& faded = element("Faded", &root.transform(), {0.25f, 0.5f}, {0.75f, 0.75f});
+    faded.AddComponent<Image>().SetColor({1, 1, 1, 1});
+    faded.AddComponent<CanvasGroup>().alpha = 0.5f;
+    Text& text = element("Label", &root.transform(), {0, 0.85f}, {1, 1}).AddComponent<Text>();
+    text.SetText("MMMM");
+    text.SetFontSize(24);
+    text.SetColor({1, 1, 0, 1});
+    text.SetAlignment(TextAnchor::MiddleCenter);
+    Frame();
+    ExpectNear(At(80, 30), {0, 0, 255}, 2, "the bar");
+    ExpectNear(At(80, 150), {128, 128, 128}, 3, "white at half alpha over black");
+    ExpectNear(At(10, 150), {0, 0, 0}, 2, "beside the square");
+    int yellow = 0;
+    for (int x = 0; x < 160; ++x)
+        for (int y = 204; y < 240; ++y) {
+            const Rgb p = At(x, y);
+            yellow += p.r > 200 && p.g > 200 && p.b < 60;
+        }
+    EXPECT_GT(yellow, 100) << "glyph pixels of the text";
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// What `bowman` does with its options: check the content, or play.
+#include "Options.h"
+
+#include <filesystem>
+
+// The content directory the options name, or the game's own.
+std::filesystem::path ContentDirectory(const Options& options);
+
+// Loads every content file and every scene of scenes/ without running anything; prints each
+// fault (file, JSON path, reason) and a summary. 0 when all is well, 1 otherwise.
+int CheckContentCommand(const Options& options);
+
+// Plays until a stop condition, the window closing or a quit; returns the process exit code.
+int RunGame(const Options& options);

@@ -1,0 +1,62 @@
+#include "SandboxComponents.h"
+
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Input.h"
+#include "platform/scene/SceneObject.h"
+
+using namespace Platform;
+
+BOWMAN_REGISTER(ChannelRaiser, "ChannelRaiser");
+BOWMAN_REGISTER(PointerChannelRelay, "PointerChannelRelay");
+BOWMAN_REGISTER(TapMarker, "TapMarker");
+
+void ChannelRaiser::DescribeContent(TypeBuilder<ChannelRaiser>& t) {
+    t.Field("_channel", &ChannelRaiser::_channel);
+    t.Field("_hideOnRaise", &ChannelRaiser::_hideOnRaise);
+    t.Method("Raise", &ChannelRaiser::Raise);
+}
+
+void ChannelRaiser::Raise() {
+    // Held across the raise: a listener may destroy this component or the object to hide.
+    const Ref<SceneObject> hide = _hideOnRaise;
+    if (_channel) _channel->Invoke();
+    if (SceneObject* o = hide.Get()) o->SetActive(false);
+}
+
+void PointerChannelRelay::DescribeContent(TypeBuilder<PointerChannelRelay>& t) {
+    t.Field("_onPointerDown", &PointerChannelRelay::_onPointerDown);
+}
+
+void PointerChannelRelay::OnPointerDown(PointerEventData&) {
+    if (_onPointerDown) _onPointerDown->Invoke();
+}
+
+void TapMarker::DescribeContent(TypeBuilder<TapMarker>& t) {
+    t.Field("_marker", &TapMarker::_marker);
+    t.Field("_sound", &TapMarker::_sound);
+    t.Field("_burst", &TapMarker::_burst);
+    t.Field("_onHit", &TapMarker::_onHit);
+}
+
+void TapMarker::Update() {
+    if (!Input::GetMouseButtonDown(0)) return;
+    const Camera* camera = Camera::main();
+    PhysicsWorld* world = PhysicsWorld::Find();
+    if (!camera || !world) return;
+    RaycastHit hit;
+    if (!world->Raycast(camera->ScreenPointToRay(Input::mousePosition()), &hit, 1000.0f,
+                        Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore))
+        return;
+    if (SceneObject* marker = _marker.Get()) {
+        marker->transform().SetPosition(hit.point);
+        marker->SetActive(true);
+    }
+    if (_burst) {
+        _burst->transform().SetPosition(hit.point);
+        _burst->Play();
+    }
+    if (_sound) _sound->Play();
+    if (_onHit) _onHit->Invoke();
+}
