@@ -41,8 +41,8 @@ void LensBrain::WriteMainCamera(const CameraPose& pose) {
     if (Camera* camera = GetComponent<Camera>()) camera->fieldOfView = pose.fieldOfView;
     // Read back, so that the next step can tell whether anything else moved the camera.
     _written = pose;
-    _written = ReadMainCamera();
     _wrote = true;
+    _written = ReadMainCamera();
 }
 
 CameraPose LensBrain::PoseOf(Source& source) const {
