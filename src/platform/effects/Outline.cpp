@@ -24,6 +24,10 @@ struct Outline::Hull {
     const Mesh* source = nullptr;
     uint64_t sourceVersion = 0;
     Ref<Mesh> sourceRef;
+    std::vector<uint32_t> group;
+    uint32_t groups = 0;
+    std::vector<Vector3> sums;
+    std::vector<float> least;
     std::vector<Vector3> smoothNormals;
     Mesh mesh{"Outline"};
 };
@@ -71,10 +75,9 @@ Bounds Outline::bounds() const {
 }
 
 namespace {
-// Vertices at one place share one direction, so split (flat-shaded) corners do not tear open.
-// Its length makes every face meeting there move out by the full offset: a cube's corner goes
-// out along its diagonal by the offset times the square root of 3.
-std::vector<Vector3> SmoothNormals(const Mesh& m) {
+// Which vertices sit at one place: found once per mesh (a skinned mesh bends every frame, but
+// vertices that start together stay together), as a group index per vertex.
+uint32_t Weld(const Mesh& m, std::vector<uint32_t>& group) {
     struct Key {
         int x, y, z;
         bool operator==(const Key&) const = default;
@@ -86,34 +89,38 @@ std::vector<Vector3> SmoothNormals(const Mesh& m) {
         }
     };
     const float cell = std::max(glm::length(m.bounds().size()), 1e-3f) * 1e-4f;
-    const auto key = [&](const Vector3& p) {
-        return Key{static_cast<int>(std::lround(p.x / cell)), static_cast<int>(std::lround(p.y / cell)),
-                   static_cast<int>(std::lround(p.z / cell))};
-    };
+    std::unordered_map<Key, uint32_t, Hash> index;
+    index.reserve(m.vertices.size());
+    group.resize(m.vertices.size());
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        const Vector3& p = m.vertices[i];
+        const Key k{static_cast<int>(std::lround(p.x / cell)), static_cast<int>(std::lround(p.y / cell)),
+                    static_cast<int>(std::lround(p.z / cell))};
+        group[i] = index.emplace(k, static_cast<uint32_t>(index.size())).first->second;
+    }
+    return static_cast<uint32_t>(index.size());
+}
+
+// Vertices of one group share one direction, so split (flat-shaded) corners do not tear open.
+// Its length makes every face meeting there move out by the full offset: a cube's corner goes
+// out along its diagonal by the offset times the square root of 3.
+void SmoothNormals(const Mesh& m, const std::vector<uint32_t>& group, uint32_t groups,
+                   std::vector<Vector3>& sums, std::vector<float>& least, std::vector<Vector3>& out) {
     const auto normal = [&](size_t i) {
         return i < m.normals.size() ? Normalized(m.normals[i]) : Vectors::zero;
     };
-    std::unordered_map<Key, Vector3, Hash> sums;
-    sums.reserve(m.vertices.size());
+    sums.assign(groups, Vector3(0.0f));
+    least.assign(groups, 1.0f);
     for (size_t i = 0; i < m.vertices.size(); ++i)
-        sums[key(m.vertices[i])] += normal(i);
-    for (auto& [k, sum] : sums)
+        sums[group[i]] += normal(i);
+    for (Vector3& sum : sums)
         sum = Normalized(sum);
-    std::unordered_map<Key, float, Hash> least;
-    least.reserve(sums.size());
-    for (size_t i = 0; i < m.vertices.size(); ++i) {
-        const Key k = key(m.vertices[i]);
-        const float d = glm::dot(sums[k], normal(i));
-        auto [it, added] = least.emplace(k, d);
-        if (!added) it->second = std::min(it->second, d);
-    }
-    std::vector<Vector3> out(m.vertices.size());
-    for (size_t i = 0; i < m.vertices.size(); ++i) {
-        const Key k = key(m.vertices[i]);
-        // Sharp spikes would stab far out; three times is a cube's corner and then some.
-        out[i] = sums[k] / std::clamp(least[k], 1.0f / 3.0f, 1.0f);
-    }
-    return out;
+    for (size_t i = 0; i < m.vertices.size(); ++i)
+        least[group[i]] = std::min(least[group[i]], glm::dot(sums[group[i]], normal(i)));
+    out.resize(m.vertices.size());
+    // Sharp spikes would stab far out; three times is a cube's corner and then some.
+    for (size_t i = 0; i < m.vertices.size(); ++i)
+        out[i] = sums[group[i]] / std::clamp(least[group[i]], 1.0f / 3.0f, 1.0f);
 }
 } // namespace
 
@@ -138,11 +145,16 @@ void Outline::CollectDraws(const RenderView& view, std::vector<DrawItem>& out) {
         if (used == _hulls.size()) _hulls.push_back(std::make_unique<Hull>());
         Hull& h = *_hulls[used++];
         const Mesh& src = *item.mesh;
-        if (h.source != &src || h.sourceRef.Get() != &src || h.sourceVersion != src.version()) {
+        const bool sameMesh = h.source == &src && h.sourceRef.Get() == &src;
+        if (!sameMesh || h.group.size() != src.vertices.size()) {
             h.source = &src;
             h.sourceRef = Ref<Mesh>(const_cast<Mesh*>(&src));
+            h.groups = Weld(src, h.group);
+            h.sourceVersion = src.version() - 1;
+        }
+        if (h.sourceVersion != src.version()) {
             h.sourceVersion = src.version();
-            h.smoothNormals = SmoothNormals(src);
+            SmoothNormals(src, h.group, h.groups, h.sums, h.least, h.smoothNormals);
         }
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
         const Bounds wb = src.bounds().Transformed(item.model);

@@ -1,5 +1,6 @@
 #include "platform/effects/Outline.h"
 
+#include "platform/animation/SkinnedMeshRenderer.h"
 #include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/render/Camera.h"
@@ -86,6 +87,26 @@ TEST_F(OutlineTest, EnabledItWrapsEachMeshByItsWidthInPixelsInsideOut) {
     // Twice as far, twice the world width; the same pixels on screen.
     enemy.transform().SetPosition({0, 0, 10});
     EXPECT_NEAR(OutlineDraws()[0].mesh->bounds().extents.x, 0.5f + 2.0f * offset, 1e-4f);
+}
+
+TEST_F(OutlineTest, ItFollowsASkinnedMeshAsItsBonesMove) {
+    SceneObject& enemy = engine.scene().CreateObject("Enemy");
+    SceneObject& arm = engine.scene().CreateObject("Arm", &enemy.transform());
+    auto& skin = enemy.AddComponent<SkinnedMeshRenderer>();
+    skin.bones = {Ref<SceneObject>(&arm)};
+    SkinnedMeshPart part;
+    part.bone = 0;
+    skin.parts = {part};
+    skin.Rebuild();
+    enemy.AddComponent<Outline>();
+    ASSERT_EQ(OutlineDraws().size(), 1u);
+    EXPECT_NEAR(glm::length(OutlineDraws()[0].mesh->bounds().center), 0.0f, 1e-4f);
+    arm.transform().SetLocalPosition({0, 1.5f, 0});
+    arm.transform().SetLocalRotation(Euler(0, 0, 45));
+    engine.AdvanceFrames(1); // the skin bends once a frame
+    const Bounds moved = OutlineDraws()[0].mesh->bounds();
+    EXPECT_NEAR(moved.center.y, 1.5f, 1e-4f);
+    EXPECT_GT(moved.extents.x, 0.7f); // the turned box is wider, and so is its rim
 }
 
 TEST_F(OutlineTest, ColourAndWidthComeFromContent) {
