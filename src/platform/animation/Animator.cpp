@@ -82,7 +82,11 @@ void Animator::Warn(const std::string& key, const std::string& message) const {
 // Binding
 
 void Animator::EnsureBound() const {
-    if (!_bound || _boundController != _controller.Get()) const_cast<Animator*>(this)->Bind();
+    const AnimatorController* c = _controller.Get();
+    // States or parameters added or removed in code since binding: bind again rather than
+    // index past them.
+    const bool stale = c && (_bindings.size() != c->states.size() || _params.size() != c->parameters.size());
+    if (!_bound || _boundController != c || stale) const_cast<Animator*>(this)->Bind();
 }
 
 void Animator::RestoreRest() {
@@ -102,6 +106,7 @@ void Animator::Bind() {
     RestoreRest();
     _bones.clear();
     _bindings.clear();
+    _anyBindings.clear();
     _params.clear();
     _transition = {};
     _current = {};
@@ -134,6 +139,12 @@ void Animator::Bind() {
     };
     for (const AnimatorState& s : c->states) {
         StateBinding binding;
+        binding.speedParameter = s.speedParameter.empty() ? -1 : c->FindParameter(s.speedParameter);
+        if (binding.speedParameter >= 0 &&
+            c->parameters[static_cast<size_t>(binding.speedParameter)].type != AnimatorParameterType::Float)
+            binding.speedParameter = -1;
+        for (const AnimatorTransition& t : s.transitions)
+            binding.transitions.push_back(BindTransition(t));
         AnimationClip* clip = s.clip.Get();
         if (clip) {
             if (!std::is_sorted(
@@ -167,6 +178,8 @@ void Animator::Bind() {
         }
         _bindings.push_back(std::move(binding));
     }
+    for (const AnimatorTransition& t : c->anyStateTransitions)
+        _anyBindings.push_back(BindTransition(t));
     const size_t n = _bones.size();
     _rotA.assign(n, QuaternionIdentity);
     _rotB.assign(n, QuaternionIdentity);
@@ -278,13 +291,9 @@ float Animator::StateLength(int state) const {
 
 float Animator::StateSpeed(int state) const {
     if (!_boundController || state < 0) return 0.0f;
-    const AnimatorState& s = _boundController->states[static_cast<size_t>(state)];
-    float v = s.speed;
-    if (!s.speedParameter.empty()) {
-        const int p = _boundController->FindParameter(s.speedParameter);
-        if (p >= 0 && _params[static_cast<size_t>(p)].type == AnimatorParameterType::Float)
-            v *= _params[static_cast<size_t>(p)].f;
-    }
+    float v = _boundController->states[static_cast<size_t>(state)].speed;
+    const int p = _bindings[static_cast<size_t>(state)].speedParameter;
+    if (p >= 0) v *= _params[static_cast<size_t>(p)].f;
     return v;
 }
 
@@ -351,15 +360,28 @@ void Animator::CrossFade(std::string_view stateName, float seconds, float normal
     AnimatorTransition t;
     t.duration = seconds;
     t.offset = normalizedTime;
-    StartTransition(t, state);
+    BoundTransition bound;
+    bound.destination = state;
+    StartTransition(t, bound);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Transitions
 
-bool Animator::ConditionsHold(const AnimatorTransition& t) const {
-    for (const AnimatorCondition& c : t.conditions) {
-        const int index = _boundController->FindParameter(c.parameter);
+Animator::BoundTransition Animator::BindTransition(const AnimatorTransition& t) const {
+    BoundTransition b;
+    b.destination = _boundController->FindState(t.to);
+    for (const AnimatorCondition& c : t.conditions)
+        b.parameters.push_back(_boundController->FindParameter(c.parameter));
+    return b;
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t, const BoundTransition& bound) const {
+    // A condition added in code since binding waits for Rebind, and holds nothing up to then.
+    if (bound.parameters.size() != t.conditions.size()) return false;
+    for (size_t k = 0; k < t.conditions.size(); ++k) {
+        const AnimatorCondition& c = t.conditions[k];
+        const int index = bound.parameters[k];
         if (index < 0) return false;
         const Param& p = _params[static_cast<size_t>(index)];
         const float value = p.type == AnimatorParameterType::Float ? p.f : static_cast<float>(p.i);
@@ -399,12 +421,11 @@ bool Animator::ExitTimeReached(const AnimatorTransition& t, const Playing& p, fl
     return n1 >= t.exitTime;
 }
 
-void Animator::StartTransition(const AnimatorTransition& t, int destination) {
-    for (const AnimatorCondition& c : t.conditions) {
-        const int index = _boundController->FindParameter(c.parameter);
+void Animator::StartTransition(const AnimatorTransition& t, const BoundTransition& bound) {
+    const int destination = bound.destination;
+    for (const int index : bound.parameters)
         if (index >= 0 && _params[static_cast<size_t>(index)].type == AnimatorParameterType::Trigger)
             _params[static_cast<size_t>(index)].b = false;
-    }
     if (t.duration <= 0.0f) {
         Enter(destination, t.offset);
         return;
@@ -424,17 +445,19 @@ void Animator::StartTransition(const AnimatorTransition& t, int destination) {
     ++_generation;
 }
 
-bool Animator::TryTransitions(const std::vector<AnimatorTransition>& list, bool fromAnyState, float before) {
+bool Animator::TryTransitions(const std::vector<AnimatorTransition>& list,
+                              const std::vector<BoundTransition>& bound, bool fromAnyState, float before) {
     const int playing = _transition.active ? _transition.next.state : _current.state;
-    for (const AnimatorTransition& t : list) {
-        const int destination = _boundController->FindState(t.to);
+    for (size_t i = 0; i < list.size() && i < bound.size(); ++i) {
+        const AnimatorTransition& t = list[i];
+        const int destination = bound[i].destination;
         if (destination < 0) continue;
         if (fromAnyState && !t.canTransitionToSelf && destination == playing) continue;
         // Without a condition the transition would be taken every frame.
         if (t.conditions.empty() && (fromAnyState || !t.hasExitTime)) continue;
-        if (!ConditionsHold(t)) continue;
+        if (!ConditionsHold(t, bound[i])) continue;
         if (!fromAnyState && !ExitTimeReached(t, _current, before)) continue;
-        StartTransition(t, destination);
+        StartTransition(t, bound[i]);
         return true;
     }
     return false;
@@ -572,9 +595,11 @@ void Animator::Evaluate(float deltaTime) {
             _transition = {};
             before = beforeNext;
         }
-        if (!TryTransitions(_boundController->anyStateTransitions, true, before) && !_transition.active)
-            TryTransitions(_boundController->states[static_cast<size_t>(_current.state)].transitions, false,
-                           before);
+        const auto current = static_cast<size_t>(_current.state);
+        if (!TryTransitions(_boundController->anyStateTransitions, _anyBindings, true, before) &&
+            !_transition.active)
+            TryTransitions(_boundController->states[current].transitions, _bindings[current].transitions,
+                           false, before);
     }
     if (_current.state >= 0) WritePose();
 }

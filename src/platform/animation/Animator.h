@@ -91,7 +91,8 @@ public:
     // Advances the state machine by `deltaTime` seconds (times `speed`), fires the events
     // passed and writes the pose. The module calls it; tests may too.
     void Evaluate(float deltaTime);
-    // Finds the bones again and puts those it has moved back to how it found them.
+    // Finds the bones and names again (after the controller or its clips were changed in code)
+    // and puts the bones it has moved back to how it found them.
     void Rebind();
 
     void OnEnable() override;
@@ -113,9 +114,15 @@ private:
         bool rotates = false;
         bool moves = false;
     };
-    // One state's clip curves as bone indices (-1 where the bone is missing).
+    // Names resolved once: -1 where nothing has that name.
+    struct BoundTransition {
+        int destination = -1;
+        std::vector<int> parameters; // one per condition
+    };
     struct StateBinding {
-        std::vector<int> curveBones;
+        std::vector<int> curveBones; // one per curve of the clip
+        int speedParameter = -1;
+        std::vector<BoundTransition> transitions;
     };
     struct Playing {
         int state = -1;
@@ -137,11 +144,13 @@ private:
     float StateSpeed(int state) const;
     float StateLength(int state) const;
     AnimatorStateInfo InfoOf(const Playing& p) const;
-    bool ConditionsHold(const AnimatorTransition& t) const;
+    BoundTransition BindTransition(const AnimatorTransition& t) const;
+    bool ConditionsHold(const AnimatorTransition& t, const BoundTransition& bound) const;
     bool ExitTimeReached(const AnimatorTransition& t, const Playing& p, float before) const;
     // Takes the first transition that holds; true when one was taken.
-    bool TryTransitions(const std::vector<AnimatorTransition>& list, bool fromAnyState, float before);
-    void StartTransition(const AnimatorTransition& t, int destination);
+    bool TryTransitions(const std::vector<AnimatorTransition>& list,
+                        const std::vector<BoundTransition>& bound, bool fromAnyState, float before);
+    void StartTransition(const AnimatorTransition& t, const BoundTransition& bound);
     void Enter(int state, float normalizedTime);
     void FireEvents(const Playing& p, float from, float to);
     void Dispatch(const AnimationEvent& e, const AnimationClip& clip);
@@ -158,6 +167,7 @@ private:
     std::vector<Param> _params;
     std::vector<Bone> _bones;
     std::vector<StateBinding> _bindings;
+    std::vector<BoundTransition> _anyBindings;
     Playing _current;
     Transition _transition;
     // Changes on every state switch, so event dispatch notices a handler's Play.
