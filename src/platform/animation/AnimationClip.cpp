@@ -42,28 +42,37 @@ void Keyframes::Clear() {
     _rotations.clear();
 }
 
-size_t Keyframes::Segment(float t, float& fraction) const {
+size_t Keyframes::Segment(float t, float& fraction, uint32_t* hint) const {
     fraction = 0.0f;
     if (t <= _times.front()) return 0;
     if (t >= _times.back()) return _times.size() - 1;
-    const size_t i =
-        static_cast<size_t>(std::upper_bound(_times.begin(), _times.end(), t) - _times.begin()) - 1;
+    const auto within = [&](size_t k) {
+        return k + 1 < _times.size() && _times[k] <= t && t < _times[k + 1];
+    };
+    size_t i = hint ? *hint : 0;
+    if (!hint || !within(i)) {
+        if (hint && within(i + 1))
+            ++i;
+        else
+            i = static_cast<size_t>(std::upper_bound(_times.begin(), _times.end(), t) - _times.begin()) - 1;
+    }
+    if (hint) *hint = static_cast<uint32_t>(i);
     const float span = _times[i + 1] - _times[i];
     fraction = span > 0.0f ? (t - _times[i]) / span : 0.0f;
     return i;
 }
 
-Vector3 Keyframes::SampleVector(float t) const {
+Vector3 Keyframes::SampleVector(float t, uint32_t* hint) const {
     if (_times.empty()) return Vectors::zero;
     float f;
-    const size_t i = Segment(t, f);
+    const size_t i = Segment(t, f, hint);
     return f > 0.0f ? LerpUnclamped(_values[i], _values[i + 1], f) : _values[i];
 }
 
-Quaternion Keyframes::SampleRotation(float t) const {
+Quaternion Keyframes::SampleRotation(float t, uint32_t* hint) const {
     if (_times.empty()) return QuaternionIdentity;
     float f;
-    const size_t i = Segment(t, f);
+    const size_t i = Segment(t, f, hint);
     return f > 0.0f ? Slerp(_rotations[i], _rotations[i + 1], f) : _rotations[i];
 }
 

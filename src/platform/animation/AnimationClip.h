@@ -13,6 +13,7 @@
 #include "platform/math/Math.h"
 #include "platform/scene/Asset.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,10 @@ public:
     bool Add(float time, const Vector3& value);
     void Clear();
 
-    Vector3 SampleVector(float t) const;
+    // `hint` (optional) remembers the last key found, so playing forward needs no search.
+    Vector3 SampleVector(float t, uint32_t* hint = nullptr) const;
     // The values read as Euler angles in degrees.
-    Quaternion SampleRotation(float t) const;
+    Quaternion SampleRotation(float t, uint32_t* hint = nullptr) const;
 
     friend bool operator==(const Keyframes& a, const Keyframes& b) {
         return a._times == b._times && a._values == b._values;
@@ -39,7 +41,7 @@ public:
 
 private:
     // The key at or before `t`, and how far `t` is towards the next one.
-    size_t Segment(float t, float& fraction) const;
+    size_t Segment(float t, float& fraction, uint32_t* hint) const;
 
     std::vector<float> _times;
     std::vector<Vector3> _values;

@@ -176,6 +176,8 @@ void Animator::Bind() {
                 binding.curveBones.push_back(index);
             }
         }
+        binding.rotationKeys.assign(binding.curveBones.size(), 0);
+        binding.positionKeys.assign(binding.curveBones.size(), 0);
         _bindings.push_back(std::move(binding));
     }
     for (const AnimatorTransition& t : c->anyStateTransitions)
@@ -533,8 +535,10 @@ void Animator::SamplePose(const Playing& p, std::vector<Quaternion>& rotations,
         const int b = binding.curveBones[c];
         if (b < 0) continue;
         const BoneCurve& curve = clip->curves[c];
-        if (!curve.rotation.empty()) rotations[static_cast<size_t>(b)] = curve.rotation.SampleRotation(t);
-        if (!curve.position.empty()) positions[static_cast<size_t>(b)] = curve.position.SampleVector(t);
+        if (!curve.rotation.empty())
+            rotations[static_cast<size_t>(b)] = curve.rotation.SampleRotation(t, &binding.rotationKeys[c]);
+        if (!curve.position.empty())
+            positions[static_cast<size_t>(b)] = curve.position.SampleVector(t, &binding.positionKeys[c]);
     }
 }
 

@@ -120,7 +120,8 @@ private:
         std::vector<int> parameters; // one per condition
     };
     struct StateBinding {
-        std::vector<int> curveBones; // one per curve of the clip
+        std::vector<int> curveBones;                              // one per curve of the clip
+        mutable std::vector<uint32_t> rotationKeys, positionKeys; // the keys last found
         int speedParameter = -1;
         std::vector<BoundTransition> transitions;
     };

@@ -176,6 +176,19 @@ TEST(Animator, PosesInterpolateLoopAndHold) {
     }
 }
 
+TEST(Animator, KeyframesSampleTheSameWithOrWithoutAHint) {
+    Keyframes keys;
+    for (float t : {0.0f, 0.2f, 0.4f, 0.45f, 1.0f})
+        ASSERT_TRUE(keys.Add(t, {t * 100.0f, 0.0f, 0.0f}));
+    EXPECT_FALSE(keys.Add(0.5f, {})); // earlier than the last key
+    uint32_t hint = 0;
+    for (float t : {0.9f, 0.1f, 0.41f, 0.44f, 0.46f, 1.2f, -0.1f, 0.3f, 0.2f, 0.0f, 0.999f}) {
+        EXPECT_NEAR(keys.SampleVector(t, &hint).x, keys.SampleVector(t).x, 1e-4f) << t;
+        EXPECT_NEAR(keys.SampleVector(t).x, Mathf::Clamp(t, 0.0f, 1.0f) * 100.0f, 1e-3f) << t;
+        EXPECT_LT(Angle(keys.SampleRotation(t, &hint), keys.SampleRotation(t)), 1e-3f) << t;
+    }
+}
+
 TEST(Animator, BonesAStateDoesNotMoveReturnToRestAndCrossFadesBlend) {
     Character c;
     AnimatorController& g = c.Own<AnimatorController>("G");
