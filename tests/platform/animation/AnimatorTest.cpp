@@ -1,6 +1,7 @@
 // The animator's state machine, poses, speeds, the frozen pose while disabled and events.
 #include "AnimationTestSupport.h"
 #include "platform/animation/AnimationModule.h"
+#include "platform/animation/AnimationTweens.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/log/EngineLog.h"
 #include "platform/time/Time.h"
@@ -174,6 +175,41 @@ TEST(Animator, PosesInterpolateLoopAndHold) {
         EXPECT_EQ(c.leg->transform().localPosition(),
                   Vector3(0.1f, -0.1f, 0.0f)); // not animated, not touched
     }
+}
+
+namespace {
+// Sets a parameter in Update and reads the animated bone in LateUpdate.
+struct FrameProbe : Component {
+    Animator* animator = nullptr;
+    Transform* bone = nullptr;
+    bool setInUpdate = false;
+    float lateYaw = 0.0f;
+    void Update() override {
+        if (setInUpdate) animator->SetBool("Go", true);
+    }
+    void LateUpdate() override { lateYaw = LocalYaw(*bone); }
+};
+} // namespace
+
+TEST(Animator, EvaluatesAfterUpdateAndTweensAndBeforeLateUpdate) {
+    Character c;
+    AnimatorController& g = c.Own<AnimatorController>("G");
+    g.parameters = {Param("Go", Kind::Bool), Param("AnimSpeed", Kind::Float, 0.0f)};
+    AnimationClip& still = c.Own<AnimationClip>("Still");
+    g.states = {State("Rest", &still, {To("Turned", {When("Go")})}),
+                State("Turned", &c.Turn("Turn", "Spine", 90.0f, 1.0f, false))};
+    g.states[1].speedParameter = "AnimSpeed";
+    Animator& a = c.AddAnimator(g);
+    FrameProbe& probe = c.root->AddComponent<FrameProbe>();
+    probe.animator = &a;
+    probe.bone = &c.spine->transform();
+    probe.setInUpdate = true;
+    c.engine.AdvanceFrames(1);
+    EXPECT_EQ(a.GetCurrentAnimatorStateInfo().name, "Turned"); // the same frame's Update
+    // A tween of the speed parameter this frame moves the pose this frame.
+    Tweens::AnimatorFloat(a, "AnimSpeed", 60.0f, 0.0f);
+    c.engine.AdvanceFrames(1);
+    EXPECT_NEAR(probe.lateYaw, 90.0f, 0.01f); // a whole second of the clip in one 1/60 s frame
 }
 
 TEST(Animator, KeyframesSampleTheSameWithOrWithoutAHint) {
