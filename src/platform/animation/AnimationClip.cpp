@@ -1,5 +1,7 @@
 #include "platform/animation/AnimationClip.h"
 
+#include "platform/log/EngineLog.h"
+
 #include <algorithm>
 
 namespace Platform {
@@ -126,8 +128,32 @@ void AnimationClip::SortEvents() {
                      [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
 }
 
+std::vector<std::string> AnimationClip::Validate() const {
+    std::vector<std::string> out;
+    auto seconds = [](float v) {
+        std::string text = std::to_string(v);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (!text.empty() && text.back() == '.') text.pop_back();
+        return text + " s";
+    };
+    if (length <= 0.0f) out.push_back("length: a clip needs a length above 0");
+    for (size_t i = 0; i < curves.size(); ++i)
+        if (curves[i].bone.empty())
+            out.push_back("curves/" + std::to_string(i) + "/bone: a curve needs a bone");
+    for (size_t i = 0; i < events.size(); ++i) {
+        const std::string at = "events/" + std::to_string(i);
+        if (events[i].function.empty()) out.push_back(at + "/function: an event needs a method name");
+        if (events[i].time < 0.0f || events[i].time > length)
+            out.push_back(at + "/time: " + seconds(events[i].time) + " is outside the clip (0 to " +
+                          seconds(length) + ")");
+    }
+    return out;
+}
+
 void AnimationClip::OnEnable() {
     SortEvents();
+    for (const std::string& fault : Validate())
+        EngineLog::Error("animation clip \"" + name() + "\": " + fault);
 }
 
 } // namespace Platform

@@ -87,7 +87,11 @@ public:
     float ClipTime(float stateTime) const;
     // Sorts the events; call after changing them in code.
     void SortEvents();
+    // Every fault ("events/1/time: 1.5 s is past the clip's end at 1 s"); keys out of order are
+    // reported as the clip is read.
+    std::vector<std::string> Validate() const;
 
+    // Sorts the events and logs the faults Validate finds.
     void OnEnable() override;
 };
 

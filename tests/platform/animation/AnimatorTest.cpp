@@ -2,6 +2,7 @@
 #include "AnimationTestSupport.h"
 #include "platform/animation/AnimationModule.h"
 #include "platform/animation/AnimationTweens.h"
+#include "platform/content/AssetDatabase.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/log/EngineLog.h"
 #include "platform/time/Time.h"
@@ -210,6 +211,69 @@ TEST(Animator, EvaluatesAfterUpdateAndTweensAndBeforeLateUpdate) {
     Tweens::AnimatorFloat(a, "AnimSpeed", 60.0f, 0.0f);
     c.engine.AdvanceFrames(1);
     EXPECT_NEAR(probe.lateYaw, 90.0f, 0.01f); // a whole second of the clip in one 1/60 s frame
+}
+
+TEST(Animator, FaultyGraphsAndClipsAreNamedWithWhere) {
+    Character c;
+    AnimatorController& g = Graph(c);
+    g.parameters.push_back(Param("Speed", Kind::Float));
+    g.states[0].transitions.push_back(To("Nowhere", {When("Strated")}));
+    g.states[1].transitions.push_back(To("Idle", {When("Speed", Mode::If)}));
+    g.states[2].transitions.push_back(To("Idle", {}));
+    g.anyStateTransitions.push_back(To("Idle", {}));
+    g.states[2].speedParameter = "Started";
+    const std::vector<std::string> expected = {
+        "parameters/5/name: the parameter \"Speed\" is declared twice",
+        "states/0/transitions/3/to: there is no state \"Nowhere\"",
+        "states/0/transitions/3/conditions/0/parameter: the parameter \"Strated\" is not declared",
+        "states/1/transitions/2/conditions/0/mode: \"Speed\" is a number: compare it with a threshold",
+        "states/2/speedParameter: \"Started\" is not a float",
+        "states/2/transitions/1: a transition without conditions needs an exit time, or it is never taken",
+        "anyStateTransitions/1: a transition from any state needs a condition, or it is never taken",
+    };
+    EXPECT_EQ(g.Validate(), expected);
+
+    AnimationClip& clip = c.Turn("Bad", "", 10.0f, 1.0f, false);
+    clip.events = {{1.5f, "Hit"}, {0.5f, ""}};
+    const std::vector<std::string> clipFaults = {"curves/0/bone: a curve needs a bone",
+                                                 "events/0/time: 1.5 s is outside the clip (0 to 1 s)",
+                                                 "events/1/function: an event needs a method name"};
+    EXPECT_EQ(clip.Validate(), clipFaults);
+}
+
+TEST(Animator, ClipsAndControllersReadFromContentWithTheirFaultsPlaced) {
+    Engine engine;
+    Content::AssetDatabase db;
+    LogCapture log;
+    EXPECT_TRUE(db.LoadText("clips.json", R"({"assets": [
+        {"type": "AnimationClip", "name": "Nod", "length": 0.5, "loop": true,
+         "curves": [{"bone": "Head", "rotation": [[0, 0, 0, 0], [0.25, 20, 0, 0], [0.5, 0, 0, 0]],
+                     "position": [[0, 0, 1.6, 0]]}],
+         "events": [{"time": 0.3, "function": "Hit"}, {"time": 0.1, "function": "Release"}]},
+        {"type": "AnimatorController", "name": "Nodder", "defaultState": "Nodding",
+         "parameters": [{"name": "Speed", "type": "Float", "defaultFloat": 2}],
+         "states": [{"name": "Nodding", "clip": "@Nod", "speedParameter": "Speed"}]}]})"));
+    auto* clip = db.Find<AnimationClip>("Nod");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->curves[0].rotation.SampleRotation(0.125f).x, Euler(10, 0, 0).x, 1e-4f);
+    EXPECT_EQ(clip->events[0].function, "Release"); // sorted by time when loaded
+    EXPECT_EQ(db.Find<AnimatorController>("Nodder")->parameters[0].defaultFloat, 2.0f);
+    EXPECT_FALSE(log.Contains("animator controller"));
+
+    EXPECT_FALSE(db.LoadText("bad.json", R"({"type": "AnimationClip", "name": "Bad",
+        "curves": [{"bone": "Head", "rotation": [[0, 0, 0, 0], [0.5, 1, 2, 3], [0.2, 0, 0, 0], [0.7, 1, 2]]}]})"));
+    std::vector<std::string> errors;
+    for (const auto& e : db.errors())
+        errors.push_back(e.ToString());
+    const std::vector<std::string> expected = {
+        "bad.json: /curves/0/rotation/2: keys must be in time order: 0.2 comes after 0.5",
+        "bad.json: /curves/0/rotation/3: expected a key [time, x, y, z], found [0.7,1,2]"};
+    EXPECT_EQ(errors, expected);
+
+    db.LoadText("graph.json", R"({"type": "AnimatorController", "name": "Broken",
+        "states": [{"name": "A", "transitions": [{"to": "B", "conditions": [{"parameter": "Go"}]}]}]})");
+    EXPECT_TRUE(
+        log.Contains("animator controller \"Broken\": states/0/transitions/0/to: there is no state \"B\""));
 }
 
 TEST(Animator, KeyframesSampleTheSameWithOrWithoutAHint) {

@@ -124,9 +124,10 @@ TEST(Characters, ControllersCarryTheParametersAndStatesTheGameUses) {
         }
         for (const std::string& s : k.states)
             EXPECT_GE(g->FindState(s), 0) << k.controller << " " << s;
-        // Every clip moves only bones the humanoid has, and every state has a clip.
+        // Every clip is sound and moves only bones the humanoid has, and every state has a clip.
         for (const AnimatorState& s : g->states) {
             ASSERT_TRUE(s.clip) << k.controller << " " << s.name;
+            EXPECT_EQ(s.clip->Validate(), std::vector<std::string>{}) << s.clip->name();
             for (const BoneCurve& curve : s.clip->curves)
                 Characters::Bone(humanoid, curve.bone);
         }
