@@ -19,13 +19,14 @@ configure: $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Without a display the game runs headless for a short autoplayed session.
+# Without a display the game runs headless for a short scripted session (tap to play, a few
+# taps), until the autoplay bot exists.
 play: deps build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  $(BUILD)/bin/bowman; \
 	else \
 	  echo "No display: playing headless"; \
-	  $(BUILD)/bin/bowman --headless --fast --autoplay --levels 2; \
+	  $(BUILD)/bin/bowman --headless --fast --seconds 20 --script app/demo.jsonl --stats; \
 	fi
 
 test: deps build

@@ -213,11 +213,12 @@ int RunGame(const Options& options) {
 
     using Clock = std::chrono::steady_clock;
     const bool fixedFrames = options.fast || options.headless;
+    // A recording is made in real time, so a headless run that records keeps the clock's pace.
+    const bool paced = !options.fast && (!options.headless || !options.audioOut.empty());
     const auto started = Clock::now();
     auto last = started;
     bool paused = false;
     bool screenshotTaken = options.screenshotFile.empty();
-    bool screenshotFailed = false;
     int written = render.screenshotsWritten();
 
     auto setPaused = [&](bool pause) {
@@ -232,6 +233,23 @@ int RunGame(const Options& options) {
         if (key == KeyCode::F12) render.RequestScreenshot(ScreenshotPath().string());
     };
 
+    // The play clock: unscaled game time plus the time spent paused, so scripts and --seconds
+    // still run while the game stands still.
+    double pausedFor = 0.0;
+    auto playClock = [&] { return engine.time().unscaledTime + pausedFor; };
+    auto deliverScript = [&] {
+        if (!script) return;
+        script->Deliver(engine.time().frameCount, playClock(), engine.scene(), input,
+                        [&](const ScriptStep& step, std::optional<Vector2> point) {
+                            if (step.action == ScriptStep::Action::Key) handleKey(step.key);
+                            if (!events) return;
+                            nlohmann::json f = {{"line", step.line}};
+                            if (point) f["x"] = point->x, f["y"] = point->y;
+                            if (!step.target.empty()) f["target"] = step.target;
+                            events->Write("script", f);
+                        });
+    };
+
     for (;;) {
         const auto frameStart = Clock::now();
         if (window) {
@@ -244,30 +262,28 @@ int RunGame(const Options& options) {
         }
         if (Application::quitRequested()) break;
         if (options.frames && engine.time().frameCount >= *options.frames) break;
-        if (options.seconds && engine.time().unscaledTime + 1e-9 >= *options.seconds) break;
+        if (options.seconds && playClock() + 1e-9 >= *options.seconds) break;
         if (options.headless && screenshotTaken && !options.screenshotFile.empty() && !options.frames &&
             !options.seconds)
             break;
 
         if (paused) {
-            // A paused game only keeps its window drawn, at a low rate.
-            if (window) render.DrawNow();
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            // A paused game keeps its window drawn at a low rate and nothing else moves.
+            deliverScript();
+            if (window && !options.headless) render.DrawNow();
+            if (!paced) {
+                pausedFor += 1.0 / 60.0;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                pausedFor += std::chrono::duration<double>(Clock::now() - frameStart).count();
+            }
             last = Clock::now();
             continue;
         }
 
-        if (script)
-            script->Deliver(engine.time().frameCount, engine.time().unscaledTime, engine.scene(), input,
-                            [&](const ScriptStep& step, std::optional<Vector2> point) {
-                                if (step.action == ScriptStep::Action::Key) handleKey(step.key);
-                                if (!events) return;
-                                nlohmann::json f = {{"line", step.line}};
-                                if (point) f["x"] = point->x, f["y"] = point->y;
-                                if (!step.target.empty()) f["target"] = step.target;
-                                events->Write("script", f);
-                            });
-        if (!screenshotTaken && engine.time().unscaledTime + 1e-9 >= options.screenshotAt) {
+        deliverScript();
+        if (paused) continue; // the script paused the game
+        if (!screenshotTaken && playClock() + 1e-9 >= options.screenshotAt) {
             render.RequestScreenshot(options.screenshotFile);
             screenshotTaken = true;
         }
@@ -286,13 +302,10 @@ int RunGame(const Options& options) {
         if (render.screenshotsWritten() != written) {
             written = render.screenshotsWritten();
             if (events) events->Write("screenshot", {{"file", options.screenshotFile}});
-        } else if (!render.screenshotError().empty() && !screenshotFailed && screenshotTaken &&
-                   !options.screenshotFile.empty()) {
-            screenshotFailed = true;
         }
 
-        if (!fixedFrames) {
-            const int fps = Application::targetFrameRate();
+        if (paced) {
+            const int fps = fixedFrames ? 60 : Application::isFocused() ? Application::targetFrameRate() : 10;
             if (fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
         }
     }

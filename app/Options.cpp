@@ -7,7 +7,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     CLI::App app{"Bowman: tap to loose arrows, clear each encounter, reach the end of the level."};
     app.add_flag("--headless", o.headless, "Run without a window (no rendering, null audio)");
     app.add_flag("--fast", o.fast, "Tick fixed 1/60 s frames as fast as the machine allows");
-    auto* seed = app.add_option("--seed", "Seed of the game's random numbers (default: from the clock)");
+    int seedValue = 0;
+    auto* seed =
+        app.add_option("--seed", seedValue, "Seed of the game's random numbers (default: from the clock)");
     app.add_option("--data-dir", o.dataDir, "Directory for saved data (default: the user's data directory)");
     app.add_option("--content", o.contentDir, "Content directory (default: the game's content/)");
     app.add_option(
@@ -34,7 +36,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         exitCode = app.exit(e);
         return std::nullopt;
     }
-    if (*seed) o.seed = seed->as<int>();
+    if (*seed) o.seed = seedValue;
     if (*frames) o.frames = frames->as<int64_t>();
     if (*seconds) o.seconds = seconds->as<double>();
     return o;

@@ -1,0 +1,78 @@
+#pragma once
+// Runs bin/bowman in a fresh data directory and reads its output and event log.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace E2e {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode = -1;
+    std::string output;
+    fs::path dir;
+    std::vector<nlohmann::json> events;
+
+    // Channel raises of `name`, in order.
+    std::vector<nlohmann::json> Raises(const std::string& name) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : events)
+            if (e["event"] == "channel" && e["name"] == name) out.push_back(e);
+        return out;
+    }
+    std::vector<nlohmann::json> OfKind(const std::string& kind) const {
+        std::vector<nlohmann::json> out;
+        for (const auto& e : events)
+            if (e["event"] == kind) out.push_back(e);
+        return out;
+    }
+};
+
+// A directory of its own for each run.
+inline fs::path FreshDir(const std::string& name) {
+    static int n = 0;
+    const fs::path dir = fs::temp_directory_path() /
+                         ("bowman-e2e-" + std::to_string(getpid()) + "-" + name + "-" + std::to_string(++n));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+inline fs::path WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path) << text;
+    return path;
+}
+
+// `args` are shell words; --data-dir and --events are added, pointing into a fresh directory.
+inline Result Bowman(const std::string& name, const std::string& args) {
+    Result r;
+    r.dir = FreshDir(name);
+    const fs::path events = r.dir / "events.jsonl";
+    const std::string command = std::string(BOWMAN_BIN_DIR) + "/bowman --data-dir '" +
+                                (r.dir / "data").string() + "' --events '" + events.string() + "' " + args +
+                                " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        r.output.append(buffer, n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(events);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) r.events.push_back(nlohmann::json::parse(line));
+    return r;
+}
+
+inline std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace E2e

@@ -1,0 +1,162 @@
+// The executable on the shipped content: start-up, saving, scripted taps, pausing, the content
+// check and the statistics.
+#include "E2eSupport.h"
+#include "platform/audio/WavFile.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace E2e;
+
+namespace {
+
+TEST(Game, StartsLogsItsStartUpQuitsAndLeavesTheSaveFile) {
+    const Result r = Bowman("start", "--headless --frames 120 --seed 7");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string log = ReadAll(r.dir / "data" / "bowman.log");
+    // The log file opens with the version, the renderer and the audio device.
+    const size_t version = log.find("Bowman 0.1.0, seed 7");
+    const size_t renderer = log.find("Renderer: none (headless)");
+    const size_t audio = log.find("Audio: null");
+    ASSERT_NE(version, std::string::npos) << log;
+    EXPECT_LT(version, renderer);
+    EXPECT_LT(renderer, audio);
+    EXPECT_EQ(log.find('\n'), log.find("\n", version)) << "the version is the first line";
+    for (const char* line :
+         {"Awake event invoked", "ALL systems handled!", "LevelHandler </color> Initialization BEGIN!",
+          "LevelHandler</color> Initialization END!", "Quit event invoked"})
+        EXPECT_NE(log.find(line), std::string::npos) << line;
+
+    const std::string saved = ReadAll(r.dir / "data" / "data.pv");
+    const auto data = nlohmann::json::parse(saved);
+    EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], 0);
+    EXPECT_TRUE(data.contains("CurrentMoney"));
+
+    ASSERT_EQ(r.Raises("OnAwake").size(), 1u);
+    ASSERT_EQ(r.Raises("OnLevelSpawned").size(), 1u);
+    ASSERT_EQ(r.Raises("OnQuit").size(), 1u);
+    EXPECT_EQ(r.Raises("OnQuit")[0]["frame"], 120);
+    EXPECT_TRUE(r.Raises("OnStart").empty()) << "nobody tapped to play";
+}
+
+TEST(Game, TapToPlayRaisesStartAndLaterTapsReachTheInputArea) {
+    const fs::path dir = FreshDir("script");
+    const fs::path script = WriteFile(dir / "taps.jsonl", R"({"at": 0.5, "tap": [270, 300]}
+{"at": 1.0, "tap": [270, 300]}
+{"at": 1.5, "tap": [100, 700]}
+)");
+    const Result r = Bowman("play", "--headless --seconds 2 --script '" + script.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto starts = r.Raises("OnStart");
+    ASSERT_EQ(starts.size(), 1u);
+    // A step is applied in the frame after its time (that frame is stamped a frame later), and a
+    // click lands on the release, one frame after the press.
+    constexpr double frame = 1.0 / 60.0;
+    EXPECT_NEAR(starts[0]["unscaledTime"].get<double>(), 0.5 + 2 * frame, 0.005);
+    // The start screen takes the first tap; once it is gone the area behind takes the others.
+    const auto touches = r.Raises("OnTouchDown");
+    ASSERT_EQ(touches.size(), 2u);
+    EXPECT_NEAR(touches[0]["unscaledTime"].get<double>(), 1.0 + frame, 0.005);
+    EXPECT_NEAR(touches[1]["unscaledTime"].get<double>(), 1.5 + frame, 0.005);
+    EXPECT_EQ(r.OfKind("script").size(), 3u);
+}
+
+TEST(Game, SandboxButtonRaisesItsChannelAndOtherTapsReachTheAreaAndTheScene) {
+    const fs::path dir = FreshDir("sandbox");
+    const fs::path script = WriteFile(dir / "taps.jsonl", R"({"at": 0.5, "tap": "Canvas/Panel/Button"}
+{"at": 1.0, "tap": [270, 560]}
+)");
+    const Result r =
+        Bowman("sandbox", "--headless --scene sandbox --seconds 1.5 --script '" + script.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto pressed = r.Raises("SandboxButtonPressed");
+    ASSERT_EQ(pressed.size(), 1u) << r.output;
+    // The press is applied in the frame after its time, the click on the release a frame later.
+    constexpr double frame = 1.0 / 60.0;
+    EXPECT_NEAR(pressed[0]["unscaledTime"].get<double>(), 0.5 + 2 * frame, 0.005);
+    const auto touched = r.Raises("SandboxAreaTouched");
+    ASSERT_EQ(touched.size(), 1u) << "the button keeps its tap from the area behind it";
+    EXPECT_NEAR(touched[0]["unscaledTime"].get<double>(), 1.0 + frame, 0.005);
+    // Every press is also cast into the scene; the second one lands on the road.
+    const auto hits = r.Raises("SandboxRayHit");
+    ASSERT_FALSE(hits.empty());
+    EXPECT_NEAR(hits.back()["unscaledTime"].get<double>(), 1.0 + frame, 0.005);
+    const auto taps = r.OfKind("script");
+    ASSERT_EQ(taps.size(), 2u);
+    EXPECT_EQ(taps[0]["target"], "Canvas/Panel/Button");
+    EXPECT_NEAR(taps[0]["x"].get<double>(), 270.0, 1.0) << "the button is centred";
+}
+
+TEST(Game, EscapePausesAndResumesThroughTheLifecycleChannelsAndSaves) {
+    const fs::path dir = FreshDir("pause");
+    const fs::path script = WriteFile(dir / "keys.jsonl", R"({"at": 0.5, "key": "Escape"}
+{"at": 1.0, "key": "Escape"}
+)");
+    const Result r = Bowman("pause", "--headless --seconds 1.5 --script '" + script.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.Raises("OnPause").size(), 1u);
+    ASSERT_EQ(r.Raises("OnResume").size(), 1u);
+    const auto pauses = r.OfKind("pause");
+    ASSERT_EQ(pauses.size(), 2u);
+    EXPECT_EQ(pauses[0]["paused"], true);
+    EXPECT_EQ(pauses[1]["paused"], false);
+    // Nothing ticks while paused: the frame count stands still over the half second.
+    EXPECT_EQ(pauses[0]["frame"], pauses[1]["frame"]);
+    EXPECT_NE(r.output.find("Pause event invoked with value: True"), std::string::npos);
+    EXPECT_NE(r.output.find("Pause event invoked with value: False"), std::string::npos);
+    EXPECT_TRUE(fs::exists(r.dir / "data" / "data.pv"));
+}
+
+TEST(Game, ContentCheckPassesOnTheShippedContentAndNamesEachFault) {
+    const Result ok = Bowman("check", "--check-content");
+    EXPECT_EQ(ok.exitCode, 0) << ok.output;
+    EXPECT_NE(ok.output.find("content ok: "), std::string::npos) << ok.output;
+    EXPECT_NE(ok.output.find("2 scenes"), std::string::npos) << ok.output;
+
+    const Result bad =
+        Bowman("broken", std::string("--check-content --content '") + BOWMAN_TEST_CONTENT_DIR + "/broken'");
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.output.find("broken/levels/level03.json: /"), std::string::npos) << bad.output;
+}
+
+TEST(Game, AMissingSceneOrABadScriptStopsWithAReason) {
+    const Result scene = Bowman("noscene", "--headless --frames 5 --scene nowhere");
+    EXPECT_EQ(scene.exitCode, 1);
+    EXPECT_NE(scene.output.find("No scene"), std::string::npos) << scene.output;
+
+    const fs::path dir = FreshDir("badscript");
+    const fs::path script = WriteFile(dir / "bad.jsonl", "{\"at\": 1}\n");
+    const Result bad = Bowman("badscript", "--headless --frames 5 --script '" + script.string() + "'");
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_NE(bad.output.find("bad.jsonl:1: give exactly one action"), std::string::npos) << bad.output;
+}
+
+TEST(Game, StatsReportFramesAndTheSplitOfEachFrame) {
+    const Result r = Bowman("stats", "--headless --scene sandbox --frames 90 --stats");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("frames 90 in"), std::string::npos) << r.output;
+    for (const char* row : {"\nframe ", "\nlogic ", "\nphysics ", "\nrender "})
+        EXPECT_NE(r.output.find(row), std::string::npos) << row;
+}
+
+TEST(Game, AudioOutRecordsTheSandboxAmbience) {
+    const Result r = Bowman("audio", "--headless --scene sandbox --seconds 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const fs::path wav = r.dir / "ambience.wav";
+    const Result rec =
+        Bowman("record", "--headless --scene sandbox --seconds 1 --audio-out '" + wav.string() + "'");
+    ASSERT_EQ(rec.exitCode, 0) << rec.output;
+    if (rec.output.find("Audio: null") != std::string::npos)
+        GTEST_SKIP() << "OpenAL's wave writer is not available here: " << rec.output;
+    Platform::WavData data;
+    std::string error;
+    ASSERT_TRUE(Platform::ReadWavFile(wav.string(), data, error)) << error;
+    EXPECT_GT(data.seconds(), 0.5) << "a paced second of play";
+    double sum = 0.0;
+    for (float s : data.samples)
+        sum += static_cast<double>(s) * s;
+    const double rms = std::sqrt(sum / std::max<size_t>(data.samples.size(), 1));
+    EXPECT_GT(rms, 0.01) << "the looping ambience is heard";
+}
+
+} // namespace
