@@ -33,8 +33,8 @@ void UIBehaviour::DescribeContent(Platform::TypeBuilder<UIBehaviour>& t) {
     t.Method("TestActivate", &UIBehaviour::TestActivate);
 }
 
-void UIBehaviour::Setup(UISystem* system, std::vector<UIState*> states, ScreenTransition transitionKind,
-                        float seconds, bool open) {
+void UIBehaviour::Setup(UISystem* system, const std::vector<UIState*>& states,
+                        ScreenTransition transitionKind, float seconds, bool open) {
     uiSystem = Ref<UISystem>(system);
     activeStates.clear();
     for (UIState* s : states)

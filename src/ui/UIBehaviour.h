@@ -70,8 +70,9 @@ public:
     Platform::SceneObject* content() const { return _content.Get(); }
 
     // Content-editor fields, for screens built in code.
-    void Setup(Norvane::Systems::UI::UISystem* system, std::vector<Norvane::Systems::UI::UIState*> states,
-               ScreenTransition transition, float time, bool open = false);
+    void Setup(Norvane::Systems::UI::UISystem* system,
+               const std::vector<Norvane::Systems::UI::UIState*>& states, ScreenTransition transition,
+               float time, bool open = false);
 
     Platform::Ref<Norvane::Systems::UI::UIState> currentActiveState;
     Norvane::MulticastAction<> onOpen;
