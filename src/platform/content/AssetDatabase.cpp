@@ -294,7 +294,7 @@ std::filesystem::path AssetDatabase::Reader::ResolveFile(const std::string& rela
 class AssetDatabase::Build {
 public:
     Build(AssetDatabase& db, Scene& scene, std::string file, bool isScene)
-        : _db(db), _scene(scene), _file(file) {
+        : _db(db), _scene(scene), _file(std::move(file)) {
         tree.scene = isScene;
     }
 
