@@ -2,7 +2,6 @@
 
 #include "audio/AudioData.h"
 #include "audio/Extensions.h"
-#include "core/ActionExtensions.h"
 #include "core/Log.h"
 #include "platform/math/Random.h"
 #include "platform/routines/Routines.h"
@@ -26,9 +25,8 @@ void AudioSystem::DescribeContent(Platform::TypeBuilder<AudioSystem>& t) {
 
 void AudioSystem::Initialize() {
     NorvaneSystem::Initialize();
+    // The older system never reports itself initialised: start-up sequences list the newer one.
     _audioSources.CreateParent("AudioSourcesParent");
-    // Reported as initialised, so a start-up sequence that lists this system can complete.
-    Norvane::Systems::Utility::ActionExtensions::Fire(onSystemInitialized);
 }
 
 void AudioSystem::PlayAudioData(AudioData& audioData, int element) {

@@ -39,9 +39,9 @@ protected:
 
 } // namespace
 
-TEST_F(AudioSystemTest, PlaysStopsAndReportsInitialised) {
+TEST_F(AudioSystemTest, PlaysStopsAndNeverReportsInitialised) {
     EXPECT_EQ(old->audioSourcesParent()->sceneObject().name(), "AudioSourcesParent");
-    EXPECT_TRUE(old->IsInitialized()) << "a start-up sequence that lists it can complete";
+    EXPECT_FALSE(old->IsInitialized()) << "only the newer audio system reports itself initialised";
 
     system->StartSlowMotion();
     Data("Door").Play();
