@@ -86,13 +86,13 @@ struct ScreenFixture {
 
     // A held screen with its "Content" child; Release it when it is complete.
     template <class Screen = UIBehaviour>
-    Screen& HeldScreen(const std::string& name, std::vector<UIState*> listed, ScreenTransition transition,
-                       float time = 0.3f, bool open = false) {
+    Screen& HeldScreen(const std::string& name, const std::vector<UIState*>& listed,
+                       ScreenTransition transition, float time = 0.3f, bool open = false) {
         auto& o = StretchedChild(name, canvas->transform(), true);
         o.AddComponent<Platform::CanvasGroup>();
         StretchedChild("Content", o.transform());
         auto& screen = o.AddComponent<Screen>();
-        screen.Setup(&system, std::move(listed), transition, time, open);
+        screen.Setup(&system, listed, transition, time, open);
         return screen;
     }
     template <class Screen = UIBehaviour>
