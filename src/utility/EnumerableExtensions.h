@@ -10,6 +10,7 @@ namespace Norvane::Systems::Utility {
 // so equal keys keep their input order.
 template <std::ranges::input_range S> std::vector<ElementOf<S>> Shuffle(const S& sequence) {
     std::vector<std::pair<float, ElementOf<S>>> keyed;
+    if constexpr (std::ranges::sized_range<S>) keyed.reserve(std::ranges::size(sequence));
     for (const auto& element : sequence)
         keyed.emplace_back(DrawValue(), element);
     std::ranges::stable_sort(keyed, {}, &std::pair<float, ElementOf<S>>::first);
