@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 using namespace Platform;
+using namespace std::string_literals;
 namespace fs = std::filesystem;
 
 namespace {
@@ -86,7 +87,7 @@ TEST_F(StorageTest, NamesThatLeaveTheDataDirectoryAreRefused) {
 
 TEST_F(StorageTest, WriteThenReadGivesTheSameBytesAndAShorterWriteLeavesNoRemainder) {
     const fs::path file = dir.path() / "data.pv";
-    const std::string first = std::string("first content, rather long\n\0with a zero byte", 45);
+    const std::string first = "first content, rather long\n\0with a zero byte"s;
     Storage::WriteTextAtomic(file, first);
     EXPECT_TRUE(Storage::Exists(file));
     EXPECT_EQ(Storage::ReadText(file), first);
