@@ -1,34 +1,12 @@
 // The game's sound path on the real output: OpenAL's WAV writer, read back and measured.
 #include "AudioFixture.h"
+#include "platform/audio/WaveMeasure.h"
 
 #include <chrono>
 #include <cmath>
 #include <thread>
 
 using Clock = std::chrono::steady_clock;
-
-namespace {
-
-struct Stretch {
-    double rms;
-    double hz;
-};
-Stretch Measure(const Platform::WavData& wav, double from, double to) {
-    const size_t a = static_cast<size_t>(from * wav.sampleRate);
-    const size_t b = std::min(wav.frames(), static_cast<size_t>(to * wav.sampleRate));
-    EXPECT_LT(a, b) << "the file ends at " << wav.seconds() << " s";
-    double sum = 0.0;
-    int crossings = 0;
-    for (size_t f = a; f < b; ++f) {
-        const float s = wav.Mono(f);
-        sum += s * s;
-        if (f > a && wav.Mono(f - 1) < 0.0f && s >= 0.0f) ++crossings;
-    }
-    const double n = static_cast<double>(b > a ? b - a : 1);
-    return {std::sqrt(sum / n), crossings / (n / wav.sampleRate)};
-}
-
-} // namespace
 
 // The same kind of content as the other tests, on an engine whose output is the WAV writer.
 TEST(GameWaveOutput, SlowMotionSoundIsAnOctaveLowerAndSetVolumeFadesIt) {

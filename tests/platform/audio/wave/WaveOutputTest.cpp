@@ -3,6 +3,7 @@
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/WavFile.h"
+#include "platform/audio/WaveMeasure.h"
 
 #include <chrono>
 #include <cmath>
@@ -27,26 +28,6 @@ std::unique_ptr<AudioClip> Sine(float hz, float seconds, int rate = 44100) {
 std::string OutputPath() {
     return (std::filesystem::temp_directory_path() / ("bowman-wave-" + std::to_string(getpid()) + ".wav"))
         .string();
-}
-
-// The measurements of one stretch of the written file, in seconds from the device's start.
-struct Stretch {
-    double rms;
-    double hz;
-};
-Stretch Measure(const WavData& wav, double from, double to) {
-    const size_t a = static_cast<size_t>(from * wav.sampleRate);
-    const size_t b = std::min(wav.frames(), static_cast<size_t>(to * wav.sampleRate));
-    EXPECT_LT(a, b) << "the file ends at " << wav.seconds() << " s";
-    double sum = 0.0;
-    int crossings = 0;
-    for (size_t f = a; f < b; ++f) {
-        const float s = wav.Mono(f);
-        sum += s * s;
-        if (f > a && wav.Mono(f - 1) < 0.0f && s >= 0.0f) ++crossings;
-    }
-    const double n = static_cast<double>(b > a ? b - a : 1);
-    return {std::sqrt(sum / n), crossings / (n / wav.sampleRate)};
 }
 
 class WaveOutputTest : public ::testing::Test {
