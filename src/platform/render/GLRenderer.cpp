@@ -47,7 +47,7 @@ namespace {
 using GLDetail::gl;
 
 constexpr int MaxPointLights = 8;
-constexpr int ShadowMapSize = 2048;
+constexpr int ShadowMapSize = 1536;
 
 const char* const SceneVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
@@ -110,11 +110,13 @@ float Shadow(vec3 n, vec3 l) {
     float bias = 0.0008 + 0.002 * (1.0 - max(dot(n, l), 0.0));
     float z = p.z - bias;
     if (uShadows == 1) return texture(uShadowMap, vec3(p.xy, z));
-    float sum = 0.0;
-    for (int y = -2; y <= 2; ++y)
-        for (int x = -2; x <= 2; ++x)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowTexel * 0.75, z));
-    return sum / 25.0;
+    // Four filtered lookups on a rotated grid: each compares a 2 x 2 texel block already, so
+    // the edge is softened over about three texels for the cost of four taps.
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -1.4) * uShadowTexel, z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(1.4, -0.6) * uShadowTexel, z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(0.6, 1.4) * uShadowTexel, z));
+    sum += texture(uShadowMap, vec3(p.xy + vec2(-1.4, 0.6) * uShadowTexel, z));
+    return sum * 0.25;
 }
 
 void main() {
@@ -593,7 +595,8 @@ void GLRenderBackend::DrawSky(const RenderView& view, const RenderSettings& s) {
     gl.Uniform3f(_sky.Loc("uSky"), s.skyColor.r, s.skyColor.g, s.skyColor.b);
     gl.Uniform3f(_sky.Loc("uHorizon"), s.horizonColor.r, s.horizonColor.g, s.horizonColor.b);
     gl.Uniform3f(_sky.Loc("uGround"), s.groundColor.r, s.groundColor.g, s.groundColor.b);
-    gl.Disable(GL_DEPTH_TEST);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
     gl.DepthMask(GL_FALSE);
     gl.Disable(GL_BLEND);
     gl.Disable(GL_CULL_FACE);
@@ -653,8 +656,8 @@ void GLRenderBackend::DrawCamera(RenderModule& world, const Camera& camera, Rend
     gl.Viewport(0, 0, _width, _height);
     switch (camera.clearFlags) {
     case CameraClearFlags::Skybox:
+        // The sky is drawn after the opaque things, only where they left the far plane.
         gl.Clear(GL_DEPTH_BUFFER_BIT);
-        DrawSky(view, settings);
         break;
     case CameraClearFlags::SolidColor:
         gl.ClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
@@ -709,18 +712,17 @@ void GLRenderBackend::DrawCamera(RenderModule& world, const Camera& camera, Rend
     const Frustum frustum(viewProjection);
     const Vector3 forward = view.rotation * Vectors::forward;
     std::vector<std::pair<float, const DrawItem*>> blended;
-    std::vector<const DrawItem*> opaque;
+    std::vector<std::pair<float, const DrawItem*>> opaque;
     for (const DrawItem& item : _items) {
         const Bounds b = item.mesh->bounds().Transformed(item.model);
         if (!frustum.Visible(b)) continue;
         if (item.material->isTransparent())
             blended.emplace_back(glm::dot(b.center - view.position, forward), &item);
         else
-            opaque.push_back(&item);
+            opaque.emplace_back(glm::dot(b.center - view.position, forward), &item);
     }
-    std::sort(opaque.begin(), opaque.end(), [](const DrawItem* a, const DrawItem* b) {
-        return a->material != b->material ? a->material < b->material : a->mesh < b->mesh;
-    });
+    // Near to far, so hidden fragments fail the depth test before they are shaded.
+    std::sort(opaque.begin(), opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::stable_sort(blended.begin(), blended.end(),
                      [](const auto& a, const auto& b) { return a.first > b.first; });
 
@@ -748,8 +750,12 @@ void GLRenderBackend::DrawCamera(RenderModule& world, const Camera& camera, Rend
     };
     gl.Disable(GL_BLEND);
     gl.DepthMask(GL_TRUE);
-    for (const DrawItem* item : opaque)
+    for (const auto& [depth, item] : opaque)
         draw(*item);
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        DrawSky(view, settings);
+        gl.UseProgram(_scene.id);
+    }
     gl.Enable(GL_BLEND);
     gl.DepthMask(GL_FALSE);
     for (const auto& [depth, item] : blended) {
