@@ -1,9 +1,6 @@
 #include "audio/AudioSystem.h"
 
 #include "audio/AudioData.h"
-#include "audio/Extensions.h"
-#include "core/Log.h"
-#include "platform/math/Random.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/Scene.h"
 
@@ -12,7 +9,6 @@ namespace Orbix::Systems::Audio {
 using Norvane::Systems::Audio::AudioData;
 using Norvane::Systems::Audio::ClipData;
 using Norvane::Systems::Audio::SourcePool;
-using Norvane::Systems::Utility::Log;
 using Platform::AudioSource;
 using Platform::Ref;
 
@@ -34,52 +30,19 @@ void AudioSystem::PlayAudioData(AudioData& audioData, int element) {
         PlayAudioDataRoutine(Ref<AudioSystem>(this), Ref<AudioData>(&audioData), element));
 }
 
-namespace {
-const Norvane::Systems::Audio::Sounds* SetOf(const AudioData& data, int element) {
-    if (element < 0 || static_cast<size_t>(element) >= data.sounds.size()) {
-        Log::Error("The sound " + data.name() + " has no set " + std::to_string(element));
-        return nullptr;
-    }
-    const auto& set = data.sounds[static_cast<size_t>(element)];
-    if (set.clips.empty()) {
-        Log::Error("The sound " + data.name() + " has no clips under lang key " + set.langKey);
-        return nullptr;
-    }
-    return &set;
-}
-} // namespace
-
 Platform::Routine AudioSystem::PlayAudioDataRoutine(Ref<AudioSystem> self, Ref<AudioData> audioData,
                                                     int element) {
     if (!self || !audioData) co_return;
-    const auto* set = SetOf(*audioData, element);
+    const auto* set = SourcePool::SetOf(audioData->sounds, audioData->name(), element);
     if (!set) co_return;
-    const ClipData& clipData =
-        set->clips[static_cast<size_t>(Platform::Random::Range(0, static_cast<int>(set->clips.size())))];
+    const ClipData& clipData = SourcePool::RandomClip(*set);
     const Ref<Platform::AudioClip> clip = clipData.clip;
-
-    if (audioData->useDifferentAudioSource) {
-        AudioSource* source = self->_audioSources.Dedicated(clip.Get());
-        if (!source) {
-            source = self->_audioSources.Instantiate(self->audioSourceTemplate, clip);
-            if (!source) co_return;
-            Extensions::SetLoop(*source, audioData->isLoop);
-            SourcePool::Route(*source, self->audioMixer, audioData->mixerChannel);
-            self->_audioSources.AddDedicated(clip, *source);
-        }
-        Extensions::SetVolume(*source, clipData.Volume());
-        Extensions::SetPitch(*source, clipData.Pitch());
-        Extensions::PlayAudioSource(*source);
-        co_return;
-    }
-
-    AudioSource* source = self->_audioSources.Instantiate(self->audioSourceTemplate, clip);
+    AudioSource* source = self->_audioSources.Start(self->audioSourceTemplate, self->audioMixer,
+                                                    {.clipData = clipData,
+                                                     .dedicated = audioData->useDifferentAudioSource,
+                                                     .loop = audioData->isLoop,
+                                                     .mixerChannel = audioData->mixerChannel});
     if (!source) co_return;
-    Extensions::SetVolume(*source, clipData.Volume());
-    Extensions::SetPitch(*source, clipData.Pitch());
-    Extensions::SetLoop(*source, audioData->isLoop);
-    SourcePool::Route(*source, self->audioMixer, audioData->mixerChannel);
-    Extensions::PlayAudioSource(*source);
     if (audioData->isLoop) co_return;
 
     const Ref<AudioSource> played(source);
@@ -88,7 +51,7 @@ Platform::Routine AudioSystem::PlayAudioDataRoutine(Ref<AudioSystem> self, Ref<A
 }
 
 void AudioSystem::StopAudioData(AudioData& audioData, int element) {
-    const auto* set = SetOf(audioData, element);
+    const auto* set = SourcePool::SetOf(audioData.sounds, audioData.name(), element);
     if (!set) return;
     for (const ClipData& clipData : set->clips)
         _audioSources.RemoveDedicated(clipData.clip.Get());

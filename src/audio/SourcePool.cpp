@@ -1,6 +1,8 @@
 #include "audio/SourcePool.h"
 
+#include "audio/Extensions.h"
 #include "core/Log.h"
+#include "platform/math/Random.h"
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
@@ -48,6 +50,57 @@ void SourcePool::Route(AudioSource& source, const Ref<Platform::AudioMixer>& mix
         return;
     }
     source.outputAudioMixerGroup = groups.front();
+}
+
+const Sounds* SourcePool::SetOf(const std::vector<Sounds>& sounds, const std::string& soundName,
+                                int element) {
+    if (element < 0 || static_cast<size_t>(element) >= sounds.size()) {
+        Log::Error("The sound " + soundName + " has no set " + std::to_string(element));
+        return nullptr;
+    }
+    const Sounds& set = sounds[static_cast<size_t>(element)];
+    if (set.clips.empty()) {
+        Log::Error("The sound " + soundName + " has no clips under lang key " + set.langKey);
+        return nullptr;
+    }
+    return &set;
+}
+
+const ClipData& SourcePool::RandomClip(const Sounds& set) {
+    return set.clips[static_cast<size_t>(Platform::Random::Range(0, static_cast<int>(set.clips.size())))];
+}
+
+AudioSource* SourcePool::Start(const Ref<AudioSource>& sourceTemplate, const Ref<Platform::AudioMixer>& mixer,
+                               const Playback& playback) {
+    const ClipData& clipData = playback.clipData;
+    const Ref<AudioClip>& clip = clipData.clip;
+    // Volume before pitch: the order of the draws is part of a seeded run.
+    auto volumeAndPitch = [&](AudioSource& source) {
+        ::Extensions::SetVolume(source, clipData.Volume());
+        ::Extensions::SetPitch(source, playback.pitch ? *playback.pitch : clipData.Pitch());
+    };
+
+    if (playback.dedicated) {
+        AudioSource* source = Dedicated(clip.Get());
+        if (!source) {
+            source = Instantiate(sourceTemplate, clip);
+            if (!source) return nullptr;
+            ::Extensions::SetLoop(*source, playback.loop);
+            Route(*source, mixer, playback.mixerChannel);
+            AddDedicated(clip, *source);
+        }
+        volumeAndPitch(*source);
+        ::Extensions::PlayAudioSource(*source);
+        return nullptr;
+    }
+
+    AudioSource* source = Instantiate(sourceTemplate, clip);
+    if (!source) return nullptr;
+    volumeAndPitch(*source);
+    ::Extensions::SetLoop(*source, playback.loop);
+    Route(*source, mixer, playback.mixerChannel);
+    ::Extensions::PlayAudioSource(*source);
+    return source;
 }
 
 AudioSource* SourcePool::Dedicated(const AudioClip* clip) const {

@@ -1,12 +1,14 @@
 #pragma once
 // The audio sources an audio system owns: all under one parent object, cloned from a template,
 // the dedicated ones kept per clip. Shared by both generations of the audio system.
+#include "audio/Sounds.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tween.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,27 @@ public:
     // the template's output.
     static void Route(Platform::AudioSource& source, const Platform::Ref<Platform::AudioMixer>& mixer,
                       const std::string& channel);
+
+    // Set `element` of a sound, or null (with an error line naming the sound) when content left
+    // it out or gave it no clips.
+    static const Sounds* SetOf(const std::vector<Sounds>& sounds, const std::string& soundName, int element);
+    // One clip of a set that has clips, drawn at random.
+    static const ClipData& RandomClip(const Sounds& set);
+
+    struct Playback {
+        const ClipData& clipData;
+        // In place of a pitch drawn from the clip's range.
+        std::optional<float> pitch = std::nullopt;
+        // On the clip's kept source rather than a temporary one.
+        bool dedicated = false;
+        bool loop = false;
+        const std::string& mixerChannel;
+    };
+    // Starts a playback with a fresh volume (and pitch) draw. A dedicated source is made and
+    // routed on the clip's first play. Returns the temporary source, which the caller destroys
+    // once its clip has played; null for a dedicated source or when none could be made.
+    Platform::AudioSource* Start(const Platform::Ref<Platform::AudioSource>& sourceTemplate,
+                                 const Platform::Ref<Platform::AudioMixer>& mixer, const Playback& playback);
 
     // The clip's dedicated source if it still exists.
     Platform::AudioSource* Dedicated(const Platform::AudioClip* clip) const;

@@ -3,8 +3,6 @@
 #include "audio/Extensions.h"
 #include "audio/VeskAudioData.h"
 #include "core/ActionExtensions.h"
-#include "core/Log.h"
-#include "platform/math/Random.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
@@ -12,7 +10,6 @@
 
 using Norvane::Systems::Audio::ClipData;
 using Norvane::Systems::Audio::SourcePool;
-using Norvane::Systems::Utility::Log;
 using Platform::AudioSource;
 using Platform::Ref;
 
@@ -44,56 +41,22 @@ Platform::Routine VeskAudioSystem::Timer(Ref<VeskAudioSystem> self) {
     }
 }
 
-namespace {
-// The set a request names, or null (with an error line) when content left it out.
-const Norvane::Systems::Audio::Sounds* SetOf(const VeskAudioData& data, int element) {
-    if (element < 0 || static_cast<size_t>(element) >= data.sounds.size()) {
-        Log::Error("The sound " + data.name() + " has no set " + std::to_string(element));
-        return nullptr;
-    }
-    const auto& set = data.sounds[static_cast<size_t>(element)];
-    if (set.clips.empty()) {
-        Log::Error("The sound " + data.name() + " has no clips under lang key " + set.langKey);
-        return nullptr;
-    }
-    return &set;
-}
-} // namespace
-
 Platform::Routine VeskAudioSystem::PlayAudioDataRoutine(Ref<VeskAudioSystem> self,
                                                         Ref<VeskAudioData> audioData, int element) {
     if (!self || !audioData) co_return;
-    const auto* set = SetOf(*audioData, element);
+    const auto* set = SourcePool::SetOf(audioData->sounds, audioData->name(), element);
     if (!set) co_return;
-    const ClipData& clipData =
-        set->clips[static_cast<size_t>(Platform::Random::Range(0, static_cast<int>(set->clips.size())))];
+    const ClipData& clipData = SourcePool::RandomClip(*set);
     const Ref<Platform::AudioClip> clip = clipData.clip;
-    auto pitchRule = [&] {
-        return self->_slowMotionStarted && !audioData->unscaledTime ? SLOW_MOTION_PITCH : clipData.Pitch();
-    };
-
-    if (audioData->useDifferentAudioSource) {
-        AudioSource* source = self->_pool.Dedicated(clip.Get());
-        if (!source) {
-            source = self->_pool.Instantiate(self->audioSourceTemplate, clip);
-            if (!source) co_return;
-            Extensions::SetLoop(*source, audioData->isLoop);
-            SourcePool::Route(*source, self->audioMixer, audioData->mixerChannel);
-            self->_pool.AddDedicated(clip, *source);
-        }
-        Extensions::SetVolume(*source, clipData.Volume());
-        Extensions::SetPitch(*source, pitchRule());
-        Extensions::PlayAudioSource(*source);
-        co_return;
-    }
-
-    AudioSource* source = self->_pool.Instantiate(self->audioSourceTemplate, clip);
+    const bool slowed = self->_slowMotionStarted && !audioData->unscaledTime;
+    AudioSource* source =
+        self->_pool.Start(self->audioSourceTemplate, self->audioMixer,
+                          {.clipData = clipData,
+                           .pitch = slowed ? std::optional(SLOW_MOTION_PITCH) : std::nullopt,
+                           .dedicated = audioData->useDifferentAudioSource,
+                           .loop = audioData->isLoop,
+                           .mixerChannel = audioData->mixerChannel});
     if (!source) co_return;
-    Extensions::SetVolume(*source, clipData.Volume());
-    Extensions::SetPitch(*source, pitchRule());
-    Extensions::SetLoop(*source, audioData->isLoop);
-    SourcePool::Route(*source, self->audioMixer, audioData->mixerChannel);
-    Extensions::PlayAudioSource(*source);
     if (audioData->isLoop) co_return;
 
     const Ref<AudioSource> played(source);
@@ -102,7 +65,7 @@ Platform::Routine VeskAudioSystem::PlayAudioDataRoutine(Ref<VeskAudioSystem> sel
 }
 
 void VeskAudioSystem::StopAudioData(VeskAudioData& audioData, int element) {
-    const auto* set = SetOf(audioData, element);
+    const auto* set = SourcePool::SetOf(audioData.sounds, audioData.name(), element);
     if (!set) return;
     for (const ClipData& clipData : set->clips)
         _pool.RemoveDedicated(clipData.clip.Get());
@@ -113,10 +76,9 @@ void VeskAudioSystem::StopAll() {
 }
 
 void VeskAudioSystem::SetVolume(VeskAudioData& audioData, float volume) {
-    const auto* set = SetOf(audioData, 0);
+    const auto* set = SourcePool::SetOf(audioData.sounds, audioData.name(), 0);
     if (!set) return;
-    const ClipData& clipData =
-        set->clips[static_cast<size_t>(Platform::Random::Range(0, static_cast<int>(set->clips.size())))];
+    const ClipData& clipData = SourcePool::RandomClip(*set);
     if (AudioSource* source = _pool.Dedicated(clipData.clip.Get())) Extensions::SetVolume(*source, volume);
 }
 
