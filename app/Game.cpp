@@ -301,7 +301,7 @@ int RunGame(const Options& options) {
         stats.EndFrame(tick, render.framesDrawn() != drawnBefore ? render.stats().seconds : 0.0);
         if (render.screenshotsWritten() != written) {
             written = render.screenshotsWritten();
-            if (events) events->Write("screenshot", {{"file", options.screenshotFile}});
+            if (events) events->Write("screenshot", {{"file", render.lastScreenshot()}});
         }
 
         if (paced) {

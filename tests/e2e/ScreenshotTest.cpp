@@ -106,3 +106,33 @@ TEST(Screenshot, SandboxShowsSkyGroundObjectsAndUIWhereTheCameraSeesThem) {
 }
 
 } // namespace
+
+namespace {
+
+// Without --headless the game draws every frame, in a window or, with no display, offscreen;
+// F12 saves the frame into the data directory.
+TEST(Screenshot, F12SavesTheDrawnFrameIntoTheDataDirectory) {
+    std::string error;
+    {
+        WindowSettings probe;
+        probe.offscreen = probe.hidden = true;
+        if (!Window::Open(probe, error)) GTEST_SKIP() << "no OpenGL context can be created: " << error;
+    }
+    const fs::path dir = FreshDir("f12");
+    const fs::path script = WriteFile(dir / "keys.jsonl", "{\"frame\": 10, \"key\": \"F12\"}\n");
+    const Result r = Bowman("f12", "--fast --frames 20 --script '" + script.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("Renderer: "), std::string::npos);
+    EXPECT_EQ(r.output.find("Renderer: none"), std::string::npos) << r.output;
+    const auto shots = r.OfKind("screenshot");
+    ASSERT_EQ(shots.size(), 1u) << r.output;
+    const fs::path file = shots[0]["file"].get<std::string>();
+    EXPECT_EQ(file.parent_path(), r.dir / "data");
+    EXPECT_EQ(file.extension(), ".png");
+    int w = 0, h = 0, channels = 0;
+    ASSERT_TRUE(stbi_info(file.string().c_str(), &w, &h, &channels));
+    EXPECT_EQ(w, Screen::DefaultWidth);
+    EXPECT_EQ(h, Screen::DefaultHeight);
+}
+
+} // namespace

@@ -79,6 +79,7 @@ void RenderModule::Draw() {
         if (_backend->SaveScreenshot(_screenshotPath, error)) {
             _screenshotError.clear();
             ++_screenshotsWritten;
+            _lastScreenshot = _screenshotPath;
             EngineLog::Info("Screenshot written to " + _screenshotPath);
         } else {
             _screenshotError = error.empty() ? "unknown failure" : error;

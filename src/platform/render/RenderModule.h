@@ -65,6 +65,7 @@ public:
     // The result of the last screenshot: empty on success, else why it failed.
     const std::string& screenshotError() const { return _screenshotError; }
     int screenshotsWritten() const { return _screenshotsWritten; }
+    const std::string& lastScreenshot() const { return _lastScreenshot; }
 
     void Render(Engine& engine) override;
     // Draws and presents now, outside the frame (a paused game's window).
@@ -105,6 +106,7 @@ private:
     std::string _screenshotPath;
     std::string _screenshotError;
     int _screenshotsWritten = 0;
+    std::string _lastScreenshot;
     RenderStats _stats;
     int64_t _framesDrawn = 0;
     std::vector<Renderer*> _renderers;
