@@ -109,13 +109,6 @@ int RunGame(const Options& options) {
         }
         Application::SetPersistentDataPath(options.dataDir);
     }
-    try {
-        const fs::path log = Storage::PathOf("bowman.log");
-        EngineLog::OpenFile(log.string());
-    } catch (const FileError& e) {
-        EngineLog::Warning(std::string("No log file in the data directory: ") + e.what());
-    }
-    if (!options.logFile.empty() && !EngineLog::OpenFile(options.logFile)) return 1;
 
     const int seed =
         options.seed
@@ -161,6 +154,14 @@ int RunGame(const Options& options) {
     render.SetDrawEveryFrame(drawing && !options.headless);
     if (!drawing) Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
 
+    // The log files open once the devices are known, so that they begin with these lines.
+    try {
+        const fs::path log = Storage::PathOf("bowman.log");
+        EngineLog::OpenFile(log.string());
+    } catch (const FileError& e) {
+        EngineLog::Warning(std::string("No log file in the data directory: ") + e.what());
+    }
+    if (!options.logFile.empty() && !EngineLog::OpenFile(options.logFile)) return 1;
     EngineLog::Info(std::string("Bowman ") + BOWMAN_VERSION + ", seed " + std::to_string(seed));
     if (drawing)
         EngineLog::Info("Renderer: " + render.backend().deviceName() + " through " + window->driver() + ", " +

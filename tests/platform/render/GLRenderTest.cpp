@@ -10,6 +10,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIModule.h"
 
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
 using namespace Platform;
 
@@ -247,6 +249,49 @@ TEST_F(GLRender, ScreenSpaceCanvasDrawsImagesGroupAlphaAndText) {
             yellow += p.r > 200 && p.g > 200 && p.b < 60;
         }
     EXPECT_GT(yellow, 100) << "glyph pixels of the text";
+}
+
+// A sprite keeps its picture's top at the top of the image, and its texture rectangle picks a
+// part of it.
+TEST_F(GLRender, SpritesShowUprightAndCroppedByTheirTextureRectangle) {
+    Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    // 2 x 2: red and green on top, blue and white below.
+    const unsigned char texels[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    const std::filesystem::path png =
+        std::filesystem::temp_directory_path() / ("bowman-sprite-" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(stbi_write_png(png.string().c_str(), 2, 2, 4, texels, 8));
+    Sprite whole("Quadrants"), corner("Blue corner");
+    whole.SetFile({"quadrants.png", png});
+    corner.SetFile({"quadrants.png", png});
+    corner.SetUvRect({0.0f, 0.0f, 0.5f, 0.5f}); // bottom-left quarter
+
+    UIModule::Get().SetScreenSize({160, 240});
+    Scene& s = engine->scene();
+    SceneObject& root = s.CreateHeld("Canvas");
+    root.AddComponent<RectTransform>();
+    root.AddComponent<Canvas>();
+    s.Release(root);
+    auto image = [&](const char* name, Vector2 min, Vector2 max, Sprite& sprite) {
+        SceneObject& o = s.CreateObject(name, &root.transform());
+        RectTransform& r = o.AddComponent<RectTransform>();
+        r.SetAnchorMin(min);
+        r.SetAnchorMax(max);
+        r.SetSizeDelta({0, 0});
+        r.SetAnchoredPosition({0, 0});
+        o.AddComponent<Image>().SetSprite(&sprite);
+    };
+    image("Whole", {0, 0.5f}, {1, 1}, whole);
+    image("Corner", {0, 0}, {1, 0.5f}, corner);
+    Frame();
+    std::filesystem::remove(png);
+    // Linear filtering blends near the middle; the quarters' centres are clean.
+    ExpectNear(At(40, 210), {255, 0, 0}, 8, "top left");
+    ExpectNear(At(120, 210), {0, 255, 0}, 8, "top right");
+    ExpectNear(At(40, 150), {0, 0, 255}, 8, "bottom left");
+    ExpectNear(At(120, 150), {255, 255, 255}, 8, "bottom right");
+    ExpectNear(At(80, 60), {0, 0, 255}, 8, "the cropped sprite is all blue");
 }
 
 } // namespace
