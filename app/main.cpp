@@ -1,10 +1,28 @@
 #include "Game.h"
 #include "Options.h"
+#include "platform/app/Application.h"
+
+#include <csignal>
+
+namespace {
+// Ctrl-C or a kill ends the run as a closed window would: the quit hooks run and progress is
+// saved. A second signal ends it at once.
+extern "C" void OnSignal(int signal) {
+    if (Platform::Application::quitRequested()) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    Platform::Application::Quit();
+}
+} // namespace
 
 int main(int argc, char** argv) {
     int exitCode = 0;
     auto options = ParseOptions(argc, argv, exitCode);
     if (!options) return exitCode;
     if (options->checkContent) return CheckContentCommand(*options);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
     return RunGame(*options);
 }
