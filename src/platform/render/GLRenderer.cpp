@@ -100,6 +100,7 @@ uniform float uShadowTexel;
 uniform int uPointCount;
 uniform vec4 uPointPositionRange[8];
 uniform vec3 uPointColor[8];
+uniform vec4 uPointSpot[8]; // spot lights: the cone's axis and the cosine of its half angle
 uniform int uFogMode;       // 0 none, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 uFogColor;
 uniform vec3 uFogParams;    // start, end, density
@@ -151,6 +152,12 @@ void main() {
             float dist = length(d);
             float fade = clamp(1.0 - dist / uPointPositionRange[i].w, 0.0, 1.0);
             vec3 l = d / max(dist, 1e-4);
+            vec4 spot = uPointSpot[i];
+            if (spot.w > -1.0) {
+                // Soft over the outer tenth of the cone's angle.
+                float c = dot(-l, spot.xyz);
+                fade *= smoothstep(spot.w, mix(spot.w, 1.0, 0.1), c);
+            }
             light += uPointColor[i] * max(dot(n, l), 0.0) * fade * fade;
         }
         rgb = rgb * light + specular;
@@ -694,13 +701,20 @@ void GLRenderBackend::DrawCamera(RenderModule& world, const Camera& camera, Rend
     gl.Uniform1i(_scene.Loc("uShadowMap"), 0);
     std::array<Vector4, MaxPointLights> pointPos{};
     std::array<Vector3, MaxPointLights> pointColor{};
+    std::array<Vector4, MaxPointLights> pointSpot{};
     for (size_t i = 0; i < points.size(); ++i) {
         pointPos[i] = Vector4(points[i]->transform().position(), std::max(points[i]->range, 1e-3f));
         pointColor[i] = Vector3(points[i]->color) * points[i]->intensity;
+        pointSpot[i] =
+            points[i]->type == LightType::Spot
+                ? Vector4(Normalized(points[i]->transform().forward()),
+                          std::cos(glm::radians(std::clamp(points[i]->spotAngle, 1.0f, 179.0f) * 0.5f)))
+                : Vector4(0.0f, 0.0f, 1.0f, -2.0f);
     }
     gl.Uniform1i(_scene.Loc("uPointCount"), static_cast<GLint>(points.size()));
     gl.Uniform4fv(_scene.Loc("uPointPositionRange"), MaxPointLights, glm::value_ptr(pointPos[0]));
     gl.Uniform3fv(_scene.Loc("uPointColor"), MaxPointLights, glm::value_ptr(pointColor[0]));
+    gl.Uniform4fv(_scene.Loc("uPointSpot"), MaxPointLights, glm::value_ptr(pointSpot[0]));
     int fogMode = 0;
     if (settings.fog) fogMode = 1 + static_cast<int>(settings.fogMode);
     gl.Uniform1i(_scene.Loc("uFogMode"), fogMode);

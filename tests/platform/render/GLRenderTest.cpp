@@ -147,6 +147,35 @@ TEST_F(GLRender, SunLightsFacingSurfacesAndItsShadowDarkensTheGround) {
     ExpectNear(At(camera.WorldToScreenPoint({0, 0, 0.3f})), {51, 51, 51}, 8, "shadowed ground");
 }
 
+// A point light fades to nothing at its range; a spot light lights only inside its cone.
+TEST_F(GLRender, PointAndSpotLightsReachAsFarAsTheirRangeAndCone) {
+    SceneObject& env = engine->scene().CreateObject("Environment");
+    RenderSettings& rs = env.AddComponent<RenderSettings>();
+    rs.ambientSkyColor = rs.ambientGroundColor = Color(0, 0, 0, 1);
+    Camera& camera = AddCamera({0, 12, 0}, {90, 0, 0}); // looking straight down
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    Material& white = AddMaterial({1, 1, 1, 1});
+    AddShape(PrimitiveType::Plane, {0, 0, 0}, {2, 1, 2}, white);
+    SceneObject& bulb = engine->scene().CreateObject("Bulb");
+    bulb.transform().SetPosition({-3, 0.5f, 0});
+    Light& point = bulb.AddComponent<Light>();
+    point.type = LightType::Point;
+    point.range = 2.0f;
+    SceneObject& lamp = engine->scene().CreateObject("Lamp");
+    lamp.transform().SetPosition({3, 3, 0});
+    lamp.transform().SetEulerAngles({90, 0, 0});
+    Light& spot = lamp.AddComponent<Light>();
+    spot.type = LightType::Spot;
+    spot.range = 10.0f;
+    spot.spotAngle = 40.0f; // a circle of about 1.1 m radius on the ground
+    Frame();
+    EXPECT_GT(At(camera.WorldToScreenPoint({-3, 0, 0})).r, 60) << "under the bulb";
+    ExpectNear(At(camera.WorldToScreenPoint({-3, 0, 3})), {0, 0, 0}, 2, "beyond the bulb's range");
+    EXPECT_GT(At(camera.WorldToScreenPoint({3, 0, 0})).r, 100) << "inside the cone";
+    ExpectNear(At(camera.WorldToScreenPoint({3, 0, 2})), {0, 0, 0}, 2, "outside the cone, within range");
+}
+
 TEST_F(GLRender, FogBlendsDistantSurfacesIntoTheFogColour) {
     SceneObject& env = engine->scene().CreateObject("Environment");
     RenderSettings& rs = env.AddComponent<RenderSettings>();
