@@ -49,13 +49,14 @@ inline fs::path WriteFile(const fs::path& path, const std::string& text) {
 }
 
 // `args` are shell words; --data-dir and --events are added, pointing into a fresh directory.
-inline Result Bowman(const std::string& name, const std::string& args) {
+// `env` goes before the command ("SDL_VIDEODRIVER=offscreen").
+inline Result Bowman(const std::string& name, const std::string& args, const std::string& env = "") {
     Result r;
     r.dir = FreshDir(name);
     const fs::path events = r.dir / "events.jsonl";
-    const std::string command = std::string(BOWMAN_BIN_DIR) + "/bowman --data-dir '" +
-                                (r.dir / "data").string() + "' --events '" + events.string() + "' " + args +
-                                " 2>&1";
+    const std::string command = env + (env.empty() ? "" : " ") + std::string(BOWMAN_BIN_DIR) +
+                                "/bowman --data-dir '" + (r.dir / "data").string() + "' --events '" +
+                                events.string() + "' " + args + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     char buffer[4096];

@@ -120,7 +120,9 @@ TEST(Screenshot, F12SavesTheDrawnFrameIntoTheDataDirectory) {
     }
     const fs::path dir = FreshDir("f12");
     const fs::path script = WriteFile(dir / "keys.jsonl", "{\"frame\": 10, \"key\": \"F12\"}\n");
-    const Result r = Bowman("f12", "--fast --frames 20 --script '" + script.string() + "'");
+    // Offscreen even where there is a display, so no window pops up during the tests.
+    const Result r =
+        Bowman("f12", "--fast --frames 20 --script '" + script.string() + "'", "SDL_VIDEODRIVER=offscreen");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Renderer: "), std::string::npos);
     EXPECT_EQ(r.output.find("Renderer: none"), std::string::npos) << r.output;
