@@ -827,7 +827,8 @@ const GLRenderBackend::Texture* GLRenderBackend::SpriteTexture(const Sprite& spr
 
 const GLRenderBackend::Texture* GLRenderBackend::TextTexture(const std::string& text, TTF_Font* font,
                                                              int pixelSize, FontStyle style) {
-    std::string key = std::to_string(pixelSize) + (style == FontStyle::Bold ? "b:" : ":") + text;
+    std::string key = std::to_string(reinterpret_cast<uintptr_t>(font)) + "/" + std::to_string(pixelSize) +
+                      (style == FontStyle::Bold ? "b:" : ":") + text;
     auto it = _texts.find(key);
     if (it == _texts.end()) {
         Texture t;
