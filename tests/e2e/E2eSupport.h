@@ -33,6 +33,20 @@ struct Result {
     }
 };
 
+// Removes the runs' directories when the test program ends.
+struct Directories {
+    std::vector<fs::path> made;
+    ~Directories() {
+        std::error_code ec;
+        for (const fs::path& d : made)
+            fs::remove_all(d, ec);
+    }
+};
+inline Directories& Made() {
+    static Directories d;
+    return d;
+}
+
 // A directory of its own for each run.
 inline fs::path FreshDir(const std::string& name) {
     static int n = 0;
@@ -40,6 +54,7 @@ inline fs::path FreshDir(const std::string& name) {
                          ("bowman-e2e-" + std::to_string(getpid()) + "-" + name + "-" + std::to_string(++n));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    Made().made.push_back(dir);
     return dir;
 }
 
