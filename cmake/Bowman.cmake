@@ -91,10 +91,10 @@ function(bowman_library target)
   endif()
 endfunction()
 
-# bowman_test(<label> [DEPS libs...])
+# bowman_test(<label> [GL] [DEPS libs...]); GL marks programs that open an OpenGL context.
 # One GoogleTest program per test folder; every test carries the folder's label.
 function(bowman_test label)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   set(target test_${label})
   if(TARGET ${target})
@@ -109,10 +109,16 @@ function(bowman_test label)
     BOWMAN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     BOWMAN_TEST_CONTENT_DIR="${PROJECT_SOURCE_DIR}/tests/content"
     BOWMAN_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+  set(properties LABELS ${label})
+  if(ARG_GL AND BOWMAN_SANITIZE)
+    # Mesa's drivers leak on unload and are gone from the stacks by exit, so their leaks cannot
+    # be suppressed by name: leak checking is off for programs that open GL.
+    list(APPEND properties ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+  endif()
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-    PROPERTIES LABELS ${label})
+    PROPERTIES ${properties})
 endfunction()
 
 # bowman_executable(<target> [DEPS libs...]): sources are the folder's .cpp files.
