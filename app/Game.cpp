@@ -7,6 +7,7 @@
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/log/EngineLog.h"
 #include "platform/math/Random.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -182,6 +183,16 @@ int RunGame(const Options& options) {
             return 1;
         }
     }
+    // Every pulse the game plays goes into the event log too; the listener ends with this run.
+    struct HapticsToLog {
+        int id = -1;
+        ~HapticsToLog() {
+            if (id >= 0) Haptics::RemoveListener(id);
+        }
+    } hapticsToLog;
+    if (events)
+        hapticsToLog.id =
+            Haptics::AddListener([&events](const HapticRecord& r) { events->Write("haptic", r.ToJson()); });
 
     std::optional<Script> script;
     if (!options.scriptFile.empty()) {

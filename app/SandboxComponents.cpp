@@ -1,5 +1,6 @@
 #include "SandboxComponents.h"
 
+#include "platform/haptics/Haptics.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -58,5 +59,6 @@ void TapMarker::Update() {
         _burst->Play();
     }
     if (_sound) _sound->Play();
+    Haptics::Impulse(HapticImpact::Light);
     if (_onHit) _onHit->Invoke();
 }

@@ -81,6 +81,11 @@ TEST(Game, SandboxButtonRaisesItsChannelAndOtherTapsReachTheAreaAndTheScene) {
     const auto hits = r.Raises("SandboxRayHit");
     ASSERT_FALSE(hits.empty());
     EXPECT_NEAR(hits.back()["unscaledTime"].get<double>(), 1.0 + frame, 0.005);
+    const auto pulses = r.OfKind("haptic");
+    ASSERT_EQ(pulses.size(), hits.size()) << "each hit in the scene is felt as a light pulse";
+    EXPECT_EQ(pulses.back()["kind"], "impulse");
+    EXPECT_EQ(pulses.back()["type"], "Light");
+    EXPECT_EQ(pulses.back()["frame"], hits.back()["frame"]);
     const auto taps = r.OfKind("script");
     ASSERT_EQ(taps.size(), 2u);
     EXPECT_EQ(taps[0]["target"], "Canvas/Panel/Button");
