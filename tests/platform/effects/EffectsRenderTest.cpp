@@ -6,6 +6,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Window.h"
+#include "support/OffscreenRenderTest.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,24 +22,11 @@ struct Rgb {
     int r, g, b;
 };
 
-class EffectsRender : public ::testing::Test {
+class EffectsRender : public OffscreenRenderTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowSettings settings;
-        settings.width = 120;
-        settings.height = 120;
-        settings.hidden = true;
-        settings.offscreen = true;
-        settings.vsync = false;
-        std::string error;
-        window = Window::Open(settings, error);
-        if (!window) GTEST_SKIP() << "no OpenGL context can be created: " << error;
-        auto backend = CreateGLRenderBackend(*window, error);
-        if (!backend) GTEST_SKIP() << "no OpenGL 3.3 renderer: " << error;
-        engine = std::make_unique<Engine>();
-        module = &engine->AddModule<RenderModule>(std::move(backend));
-        module->SetDrawEveryFrame(true);
+        OpenOffscreen(120, 120);
+        if (IsSkipped()) return;
         SceneObject& env = engine->scene().CreateObject("Environment");
         RenderSettings& rs = env.AddComponent<RenderSettings>();
         rs.ambientSkyColor = rs.ambientGroundColor = Color(0, 0, 0, 1);
@@ -48,18 +36,6 @@ protected:
         camera = &c.AddComponent<Camera>();
         camera->clearFlags = CameraClearFlags::SolidColor;
         camera->backgroundColor = Color(0, 0, 0, 1);
-    }
-    void TearDown() override {
-        engine.reset();
-        window.reset();
-    }
-    SceneObject& Shape(PrimitiveType shape, const Vector3& position, const Vector3& scale, Material& m) {
-        SceneObject& o = engine->scene().CreateObject("Shape");
-        o.transform().SetPosition(position);
-        o.transform().SetLocalScale(scale);
-        o.AddComponent<MeshFilter>().primitive = shape;
-        o.AddComponent<MeshRenderer>().sharedMaterials = {Ref<Material>(&m)};
-        return o;
     }
     void Frame() {
         const std::string path =
@@ -85,9 +61,6 @@ protected:
         return At(static_cast<int>(s.x), static_cast<int>(s.y));
     }
 
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Engine> engine;
-    RenderModule* module = nullptr;
     Camera* camera = nullptr;
     std::vector<unsigned char> pixels;
     int w = 0, h = 0;
@@ -97,7 +70,7 @@ TEST_F(EffectsRender, AnEnabledOutlineRimsTheMeshInItsColour) {
     Material red("Red");
     red.shader = ShaderKind::Unlit;
     red.color = Color(1, 0, 0, 1);
-    SceneObject& box = Shape(PrimitiveType::Box, {0, 0, 0}, {2, 2, 2}, red);
+    SceneObject& box = AddShape(PrimitiveType::Box, {0, 0, 0}, {2, 2, 2}, red);
     auto& outline = box.AddComponent<Outline>();
     outline.color = Color(0, 1, 0, 1);
     outline.width = 8.0f;
@@ -122,7 +95,7 @@ TEST_F(EffectsRender, AnEnabledOutlineRimsTheMeshInItsColour) {
 TEST_F(EffectsRender, LightsShowTheirEnabledStateAndIntensity) {
     Material white("White");
     white.color = Color(1, 1, 1, 1);
-    Shape(PrimitiveType::Quad, {0, 0, 0}, {6, 6, 1}, white);
+    AddShape(PrimitiveType::Quad, {0, 0, 0}, {6, 6, 1}, white);
     SceneObject& lamp = engine->scene().CreateObject("Lamp");
     lamp.transform().SetPosition({0, 0, -1});
     Light& light = lamp.AddComponent<Light>();

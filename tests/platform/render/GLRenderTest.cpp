@@ -13,6 +13,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIModule.h"
+#include "support/OffscreenRenderTest.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -28,28 +29,11 @@ struct Rgb {
     int r, g, b;
 };
 
-class GLRender : public ::testing::Test {
+class GLRender : public OffscreenRenderTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowSettings settings;
-        settings.width = 160;
-        settings.height = 240;
-        settings.hidden = true;
-        settings.offscreen = true;
-        settings.vsync = false;
-        std::string error;
-        window = Window::Open(settings, error);
-        if (!window) GTEST_SKIP() << "no OpenGL context can be created: " << error;
-        auto backend = CreateGLRenderBackend(*window, error);
-        if (!backend) GTEST_SKIP() << "no OpenGL 3.3 renderer: " << error;
-        engine = std::make_unique<Engine>();
-        module = &engine->AddModule<RenderModule>(std::move(backend));
-        module->SetDrawEveryFrame(true);
-    }
-    void TearDown() override {
-        engine.reset();
-        window.reset();
+        OpenOffscreen(160, 240);
+        if (IsSkipped()) return;
     }
 
     Camera& AddCamera(const Vector3& position, const Vector3& euler) {
@@ -64,14 +48,6 @@ protected:
         materials.back()->color = c;
         materials.back()->shader = kind;
         return *materials.back();
-    }
-    SceneObject& AddShape(PrimitiveType shape, const Vector3& position, const Vector3& scale, Material& m) {
-        SceneObject& o = engine->scene().CreateObject("Shape");
-        o.transform().SetPosition(position);
-        o.transform().SetLocalScale(scale);
-        o.AddComponent<MeshFilter>().primitive = shape;
-        o.AddComponent<MeshRenderer>().sharedMaterials = {Ref<Material>(&m)};
-        return o;
     }
     // Draws one frame and reads it back through a PNG, as a screenshot would be.
     void Frame() {
@@ -96,9 +72,6 @@ protected:
     }
     Rgb At(const Vector3& screen) const { return At(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
 
-    std::unique_ptr<Window> window;
-    std::unique_ptr<Engine> engine;
-    RenderModule* module = nullptr;
     std::vector<std::unique_ptr<Material>> materials;
     std::vector<unsigned char> pixels;
     int w = 0, h = 0;
