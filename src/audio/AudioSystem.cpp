@@ -42,19 +42,13 @@ Platform::Routine AudioSystem::PlayAudioDataRoutine(Ref<AudioSystem> self, Ref<A
                                                      .dedicated = audioData->useDifferentAudioSource,
                                                      .loop = audioData->isLoop,
                                                      .mixerChannel = audioData->mixerChannel});
-    if (!source) co_return;
-    if (audioData->isLoop) co_return;
-
-    const Ref<AudioSource> played(source);
-    co_await Platform::Wait(clip ? clip->length() : 0.0f);
-    if (AudioSource* s = played.Get()) s->sceneObject().scene().Destroy(s->sceneObject());
+    if (!source || audioData->isLoop) co_return;
+    co_await SourcePool::DestroyWhenPlayed(Ref<AudioSource>(source), clip ? clip->length() : 0.0f);
 }
 
 void AudioSystem::StopAudioData(AudioData& audioData, int element) {
     const auto* set = SourcePool::SetOf(audioData.sounds, audioData.name(), element);
-    if (!set) return;
-    for (const ClipData& clipData : set->clips)
-        _audioSources.RemoveDedicated(clipData.clip.Get());
+    if (set) _audioSources.RemoveDedicated(*set);
 }
 
 void AudioSystem::StopAll() {

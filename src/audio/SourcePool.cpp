@@ -3,6 +3,7 @@
 #include "audio/Extensions.h"
 #include "core/Log.h"
 #include "platform/math/Random.h"
+#include "platform/routines/Routines.h"
 #include "platform/scene/Scene.h"
 
 #include <algorithm>
@@ -121,6 +122,16 @@ void SourcePool::RemoveDedicated(const AudioClip* clip) {
     if (it == _entries.end()) return;
     DestroySource(*it->source);
     _entries.erase(it);
+}
+
+void SourcePool::RemoveDedicated(const Sounds& set) {
+    for (const ClipData& clipData : set.clips)
+        RemoveDedicated(clipData.clip.Get());
+}
+
+Platform::Routine SourcePool::DestroyWhenPlayed(Ref<AudioSource> source, float seconds) {
+    co_await Platform::Wait(seconds);
+    if (AudioSource* s = source.Get()) s->sceneObject().scene().Destroy(s->sceneObject());
 }
 
 void SourcePool::RemoveAll() {

@@ -4,6 +4,7 @@
 #include "audio/Sounds.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/routines/Routine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tween.h"
 
@@ -51,11 +52,17 @@ public:
     Platform::AudioSource* Start(const Platform::Ref<Platform::AudioSource>& sourceTemplate,
                                  const Platform::Ref<Platform::AudioMixer>& mixer, const Playback& playback);
 
+    // Awaited by a playback routine: destroys a temporary source's object once it has played
+    // for `seconds` (its clip's length), unless it is gone by then.
+    static Platform::Routine DestroyWhenPlayed(Platform::Ref<Platform::AudioSource> source, float seconds);
+
     // The clip's dedicated source if it still exists.
     Platform::AudioSource* Dedicated(const Platform::AudioClip* clip) const;
     void AddDedicated(const Platform::Ref<Platform::AudioClip>& clip, Platform::AudioSource& source);
     // Destroys the clip's dedicated source and forgets it.
     void RemoveDedicated(const Platform::AudioClip* clip);
+    // The same for every clip of a set.
+    void RemoveDedicated(const Sounds& set);
     // Destroys every dedicated source and starts an empty dictionary.
     void RemoveAll();
     size_t dedicatedCount() const;
