@@ -8,9 +8,17 @@
 #include "platform/render/Window.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stb/stb_image.h>
 #include <string>
+#include <unistd.h>
+#include <vector>
+
+struct Rgb {
+    int r, g, b;
+};
 
 class OffscreenRenderTest : public ::testing::Test {
 protected:
@@ -47,7 +55,31 @@ protected:
         return o;
     }
 
+    // Draws one frame and reads it back through a PNG, as a screenshot would be.
+    void Frame() {
+        const std::string path =
+            (std::filesystem::temp_directory_path() / ("bowman-pixels-" + std::to_string(getpid()) + ".png"))
+                .string();
+        module->RequestScreenshot(path);
+        engine->Tick(1.0f / 60.0f);
+        ASSERT_EQ(module->screenshotError(), "");
+        int channels = 0;
+        unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 3);
+        ASSERT_TRUE(data) << "screenshot unreadable";
+        pixels.assign(data, data + static_cast<size_t>(w * h * 3));
+        stbi_image_free(data);
+        std::filesystem::remove(path);
+    }
+    // Bottom-left origin, like screen points.
+    Rgb At(int x, int y) const {
+        const size_t i =
+            (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
+        return {pixels[i], pixels[i + 1], pixels[i + 2]};
+    }
+
     std::unique_ptr<Platform::Window> window;
     std::unique_ptr<Platform::Engine> engine;
     Platform::RenderModule* module = nullptr;
+    std::vector<unsigned char> pixels;
+    int w = 0, h = 0;
 };

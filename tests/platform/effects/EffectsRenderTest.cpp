@@ -18,10 +18,6 @@ using namespace Platform;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
 class EffectsRender : public OffscreenRenderTest {
 protected:
     void SetUp() override {
@@ -37,33 +33,13 @@ protected:
         camera->clearFlags = CameraClearFlags::SolidColor;
         camera->backgroundColor = Color(0, 0, 0, 1);
     }
-    void Frame() {
-        const std::string path =
-            (std::filesystem::temp_directory_path() / ("bowman-effects-" + std::to_string(getpid()) + ".png"))
-                .string();
-        module->RequestScreenshot(path);
-        engine->Tick(1.0f / 60.0f);
-        ASSERT_EQ(module->screenshotError(), "");
-        int channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 3);
-        ASSERT_TRUE(data);
-        pixels.assign(data, data + static_cast<size_t>(w * h * 3));
-        stbi_image_free(data);
-        std::filesystem::remove(path);
-    }
-    Rgb At(int x, int y) const {
-        const size_t i =
-            (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
+    using OffscreenRenderTest::At;
     Rgb At(const Vector3& world) const {
         const Vector3 s = camera->WorldToScreenPoint(world);
         return At(static_cast<int>(s.x), static_cast<int>(s.y));
     }
 
     Camera* camera = nullptr;
-    std::vector<unsigned char> pixels;
-    int w = 0, h = 0;
 };
 
 TEST_F(EffectsRender, AnEnabledOutlineRimsTheMeshInItsColour) {

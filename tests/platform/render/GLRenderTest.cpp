@@ -25,10 +25,6 @@ using namespace Platform;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
 class GLRender : public OffscreenRenderTest {
 protected:
     void SetUp() override {
@@ -49,32 +45,10 @@ protected:
         materials.back()->shader = kind;
         return *materials.back();
     }
-    // Draws one frame and reads it back through a PNG, as a screenshot would be.
-    void Frame() {
-        const std::string path =
-            (std::filesystem::temp_directory_path() / ("bowman-render-" + std::to_string(getpid()) + ".png"))
-                .string();
-        module->RequestScreenshot(path);
-        engine->Tick(1.0f / 60.0f);
-        ASSERT_EQ(module->screenshotError(), "");
-        int channels = 0;
-        unsigned char* data = stbi_load(path.c_str(), &w, &h, &channels, 3);
-        ASSERT_TRUE(data) << "screenshot unreadable";
-        pixels.assign(data, data + static_cast<size_t>(w * h * 3));
-        stbi_image_free(data);
-        std::filesystem::remove(path);
-    }
-    // Bottom-left origin, like screen points.
-    Rgb At(int x, int y) const {
-        const size_t i =
-            (static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 3;
-        return {pixels[i], pixels[i + 1], pixels[i + 2]};
-    }
+    using OffscreenRenderTest::At;
     Rgb At(const Vector3& screen) const { return At(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
 
     std::vector<std::unique_ptr<Material>> materials;
-    std::vector<unsigned char> pixels;
-    int w = 0, h = 0;
 };
 
 void ExpectNear(Rgb got, Rgb want, int tolerance, const char* what) {
