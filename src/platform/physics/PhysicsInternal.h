@@ -149,6 +149,18 @@ struct Access {
     static JointState* State(const Joint& j) { return j._state.get(); }
 };
 
+inline ObjectInfo* InfoOf(const btCollisionObject* o) {
+    return o ? static_cast<ObjectInfo*>(o->getUserPointer()) : nullptr;
+}
+inline bool IsKinematic(const Rigidbody* rb) {
+    return rb && Access::State(*rb) && Access::State(*rb)->kinematic;
+}
+// Static, or on a kinematic body.
+inline bool IsFixed(const Collider* c) {
+    const Rigidbody* rb = Access::State(*c)->body;
+    return !rb || IsKinematic(rb);
+}
+
 } // namespace PhysicsDetail
 
 struct PhysicsWorld::Impl {

@@ -1,0 +1,470 @@
+// Body sync: which collider lives where (own objects, compounds, mass), and poses between the
+// transforms and Bullet before and after each step.
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/Time.h"
+
+#include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Platform {
+
+using namespace PhysicsDetail;
+
+namespace {
+
+std::unique_ptr<btCollisionShape> MakeShape(const ScaledShape& s) {
+    switch (s.kind) {
+    case ColliderShape::Kind::Box: {
+        auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+        const float smallest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+        // Bullet keeps the margin inside the box; thin boxes need a thinner one.
+        box->setMargin(std::min(0.04f, 0.2f * smallest));
+        return box;
+    }
+    case ColliderShape::Kind::Sphere:
+        return std::make_unique<btSphereShape>(s.radius);
+    case ColliderShape::Kind::Capsule:
+        if (s.halfSegment <= 1e-5f) return std::make_unique<btSphereShape>(s.radius);
+        if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, 2.0f * s.halfSegment);
+        if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, 2.0f * s.halfSegment);
+        return std::make_unique<btCapsuleShape>(s.radius, 2.0f * s.halfSegment);
+    }
+    return nullptr;
+}
+
+int Depth(const Transform& t) {
+    int d = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent())
+        ++d;
+    return d;
+}
+
+// Pose of a collider's shape centre from its transform.
+btTransform ColliderWorld(const ScaledShape& s, const Vector3& pos, const Quaternion& rot) {
+    return ToBt(pos + rot * s.center, rot);
+}
+
+} // namespace
+
+ScaledShape PhysicsDetail::Scale(const ColliderShape& shape, const Vector3& lossyScale) {
+    ScaledShape s;
+    const Vector3 a = glm::abs(lossyScale);
+    s.kind = shape.kind;
+    s.center = shape.center * lossyScale;
+    constexpr float tiny = 1e-4f;
+    switch (shape.kind) {
+    case ColliderShape::Kind::Box:
+        s.halfExtents = glm::max(glm::abs(shape.size) * a * 0.5f, Vector3(tiny));
+        s.volume = 8.0f * s.halfExtents.x * s.halfExtents.y * s.halfExtents.z;
+        break;
+    case ColliderShape::Kind::Sphere:
+        s.radius = std::max(std::fabs(shape.radius) * std::max({a.x, a.y, a.z}), tiny);
+        s.volume = 4.0f / 3.0f * Mathf::PI * s.radius * s.radius * s.radius;
+        break;
+    case ColliderShape::Kind::Capsule: {
+        s.axis = std::clamp(shape.direction, 0, 2);
+        const float along = a[s.axis];
+        const float across = std::max(a[(s.axis + 1) % 3], a[(s.axis + 2) % 3]);
+        s.radius = std::max(std::fabs(shape.radius) * across, tiny);
+        s.halfSegment = std::max(0.0f, std::fabs(shape.height) * along * 0.5f - s.radius);
+        s.volume = Mathf::PI * s.radius * s.radius * (2.0f * s.halfSegment + 4.0f / 3.0f * s.radius);
+        break;
+    }
+    }
+    return s;
+}
+
+void PhysicsWorld::Impl::AddBodyToWorld(Rigidbody& rb) {
+    BodyState& st = *rb._state;
+    if (st.inWorld) return;
+    world.addRigidBody(st.body.get());
+    st.inWorld = true;
+}
+
+void PhysicsWorld::Impl::RemoveBodyFromWorld(Rigidbody& rb) {
+    BodyState& st = *rb._state;
+    if (!st.inWorld) return;
+    world.removeRigidBody(st.body.get());
+    st.inWorld = false;
+}
+
+// Mass, kinematic state, gravity and frozen axes onto the Bullet body.
+void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody& rb) {
+    BodyState& st = *rb._state;
+    btRigidBody& b = *st.body;
+    const bool wasKinematic = st.kinematic;
+    const bool wasInWorld = st.inWorld;
+    // Flags decide the broadphase pairs; a changed body is put back in.
+    if (wasInWorld && wasKinematic != rb._isKinematic) RemoveBodyFromWorld(rb);
+    st.kinematic = rb._isKinematic;
+    if (st.kinematic) {
+        b.setCollisionFlags((b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                            ~btCollisionObject::CF_STATIC_OBJECT);
+        b.setMassProps(0.0f, btVector3(0, 0, 0));
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+        b.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.setMassProps(std::max(rb._mass, 1e-6f), st.inertia);
+        if (wasKinematic) {
+            b.setLinearVelocity(btVector3(0, 0, 0));
+            b.setAngularVelocity(btVector3(0, 0, 0));
+            b.forceActivationState(ACTIVE_TAG);
+            st.hasLast = false;
+        }
+        b.activate(true);
+    }
+    b.updateInertiaTensor();
+    b.setGravity(rb._useGravity && !st.kinematic ? ToBt(gravity) : btVector3(0, 0, 0));
+    const int c = static_cast<int>(rb._constraints);
+    b.setLinearFactor(btVector3((c & 2) ? 0 : 1, (c & 4) ? 0 : 1, (c & 8) ? 0 : 1));
+    b.setAngularFactor(btVector3((c & 16) ? 0 : 1, (c & 32) ? 0 : 1, (c & 64) ? 0 : 1));
+    b.setDamping(0.0f, 0.0f);
+    if (wasInWorld && !st.inWorld) AddBodyToWorld(rb);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Structure: which collider lives where
+
+Rigidbody* PhysicsWorld::Impl::ResolveBody(Collider& c) const {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        for (const auto& comp : t->sceneObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
+                if (rb->_state && rb->_state->world == this) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::Impl::RemovePresence(Collider& c) {
+    ColliderState& st = *c._state;
+    if (st.inCompound && st.body && st.body->_state && st.body->_state->compound) {
+        BodyState& bs = *st.body->_state;
+        // The body may use this shape itself; it must never point at a shape that is going.
+        if (bs.body->getCollisionShape() == st.shape.get()) {
+            bs.body->setCollisionShape(bs.compound.get());
+            bs.info.collider = nullptr;
+        }
+        bs.compound->removeChildShape(st.shape.get());
+        std::erase(bs.colliders, &c);
+        bs.compoundDirty = true;
+        structureDirty = true;
+    }
+    st.inCompound = false;
+    if (st.object) {
+        world.removeCollisionObject(st.object.get());
+        st.object.reset();
+    }
+}
+
+void PhysicsWorld::Impl::Rebuild(Collider& c, Rigidbody* body) {
+    ColliderState& st = *c._state;
+    RemovePresence(c);
+    const Transform& t = c.transform();
+    st.scale = t.lossyScale();
+    st.scaled = Scale(c.shape(), st.scale);
+    st.shape = MakeShape(st.scaled);
+    st.shape->setUserPointer(&c);
+    st.trigger = c._isTrigger;
+    st.layer = c.sceneObject().layer();
+    st.body = body;
+    st.dirty = false;
+    if (body && !st.trigger) {
+        BodyState& bs = *body->_state;
+        bs.colliders.push_back(&c);
+        bs.compoundDirty = true;
+        st.inCompound = true;
+        return;
+    }
+    st.info = ObjectInfo{st.trigger ? ObjectKind::Trigger : ObjectKind::Static, &c, body, st.layer};
+    st.object = std::make_unique<btCollisionObject>();
+    st.object->setCollisionShape(st.shape.get());
+    st.object->setUserPointer(&st.info);
+    st.object->setFriction(0.6f);
+    st.position = t.position();
+    st.rotation = t.rotation();
+    st.object->setWorldTransform(ColliderWorld(st.scaled, st.position, st.rotation));
+    if (st.trigger) {
+        st.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
+                                     btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        st.object->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        st.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        st.object->forceActivationState(ISLAND_SLEEPING);
+    }
+    world.addCollisionObject(st.object.get());
+}
+
+void PhysicsWorld::Impl::RebuildMass(Rigidbody& rb) {
+    BodyState& bs = *rb._state;
+    bs.compoundDirty = false;
+    btCompoundShape& compound = *bs.compound;
+    while (compound.getNumChildShapes() > 0)
+        compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+
+    const Transform& bt = rb.transform();
+    const Vector3 bodyPos = bt.position();
+    const Quaternion bodyRot = bt.rotation();
+    const btTransform bodyInv = ToBt(bodyPos, bodyRot).inverse();
+    btRigidBody& b = *bs.body;
+    std::vector<btScalar> masses;
+    float totalVolume = 0.0f;
+    for (Collider* c : bs.colliders)
+        totalVolume += c->_state->scaled.volume;
+    for (Collider* c : bs.colliders) {
+        const ColliderState& cs = *c->_state;
+        const Transform& ct = c->transform();
+        const btTransform local = bodyInv * ColliderWorld(cs.scaled, ct.position(), ct.rotation());
+        compound.addChildShape(local, cs.shape.get());
+        masses.push_back(totalVolume > 0.0f ? rb._mass * cs.scaled.volume / totalVolume : 0.0f);
+    }
+
+    const btTransform oldPrincipal = bs.principal;
+    btTransform principal;
+    principal.setIdentity();
+    btVector3 inertia(0, 0, 0);
+    const float mass = std::max(rb._mass, 1e-6f);
+    btCollisionShape* shape = &compound;
+    bs.info.collider = nullptr;
+    if (bs.colliders.size() == 1) {
+        // One shape: the body uses it directly (Bullet's cheaper convex paths), its centre
+        // being the centre of mass.
+        shape = bs.colliders[0]->_state->shape.get();
+        principal = compound.getChildTransform(0);
+        shape->calculateLocalInertia(mass, inertia);
+        compound.removeChildShapeByIndex(0);
+        bs.info.collider = bs.colliders[0];
+    } else if (!bs.colliders.empty() && totalVolume > 0.0f) {
+        compound.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+        // Children are kept relative to the centre of mass, which is Bullet's body origin.
+        const btTransform inv = principal.inverse();
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            compound.updateChildTransform(i, inv * compound.getChildTransform(i), false);
+        compound.recalculateLocalAabb();
+    } else {
+        // No solid shape: a ball of half a metre.
+        const float i = 0.4f * mass * 0.25f;
+        inertia.setValue(i, i, i);
+    }
+    // Stop a degenerate shape from spinning without bound.
+    const float floorInertia = 1e-4f * mass;
+    inertia.setValue(std::max(inertia.x(), floorInertia), std::max(inertia.y(), floorInertia),
+                     std::max(inertia.z(), floorInertia));
+    bs.principal = principal;
+    bs.principalInverse = principal.inverse();
+    bs.inertia = inertia;
+
+    // A body moving more than twice its thinnest part in a step sweeps a sphere that wide, so
+    // that it neither tunnels nor sinks deep into what it lands on.
+    float thinnest = std::numeric_limits<float>::max();
+    for (Collider* c : bs.colliders) {
+        const ScaledShape& s = c->_state->scaled;
+        thinnest = std::min(thinnest, s.kind == ColliderShape::Kind::Box
+                                          ? std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z})
+                                          : s.radius);
+    }
+    if (bs.colliders.empty()) thinnest = 0.0f;
+    bs.body->setCcdMotionThreshold(2.0f * thinnest);
+    bs.body->setCcdSweptSphereRadius(0.95f * thinnest);
+
+    b.setCollisionShape(shape);
+    const btTransform pose = ToBt(bodyPos, bodyRot) * principal;
+    b.setWorldTransform(pose);
+    b.setInterpolationWorldTransform(pose);
+    bs.lastPosition = bodyPos;
+    bs.lastRotation = bodyRot;
+    bs.hasLast = true;
+    ApplyBodySettings(rb);
+    if (bs.inWorld) {
+        // The cached pairs hold algorithms for the old shape.
+        world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(b.getBroadphaseHandle(),
+                                                                              &dispatcher);
+        world.updateSingleAabb(&b);
+    }
+    if (!(oldPrincipal == principal))
+        for (Joint* j : joints)
+            if (j->_state && (j->_state->a == &rb || j->_state->b == &rb)) MarkDirty(*j);
+}
+
+void PhysicsWorld::Impl::DetectChanges() {
+    for (Collider* c : colliders) {
+        ColliderState& st = *c->_state;
+        if (st.dirty) continue;
+        if (c->sceneObject().layer() != st.layer || c->transform().lossyScale() != st.scale) MarkDirty(*c);
+    }
+    for (Rigidbody* rb : bodies) {
+        BodyState& st = *rb->_state;
+        const int layer = rb->sceneObject().layer();
+        if (layer != st.layer) {
+            st.layer = layer;
+            st.info.layer = layer;
+            RemoveBodyFromWorld(*rb);
+            AddBodyToWorld(*rb);
+        }
+    }
+}
+
+void PhysicsWorld::Impl::SyncStructure() {
+    if (!structureDirty && !readdAll) return;
+    structureDirty = false;
+    // Rebuilding may dirty more (a compound losing a child); loop until settled.
+    for (int pass = 0; pass < 4; ++pass) {
+        for (Collider* c : colliders) {
+            ColliderState& st = *c->_state;
+            if (!st.dirty && !attachmentsDirty) continue;
+            Rigidbody* body = ResolveBody(*c);
+            if (st.dirty || body != st.body || (st.object == nullptr && !st.inCompound)) Rebuild(*c, body);
+        }
+        attachmentsDirty = false;
+        for (Rigidbody* rb : bodies)
+            if (rb->_state->compoundDirty) RebuildMass(*rb);
+        if (!structureDirty) break;
+        structureDirty = false;
+    }
+    if (readdAll) {
+        readdAll = false;
+        for (Rigidbody* rb : bodies) {
+            RemoveBodyFromWorld(*rb);
+            AddBodyToWorld(*rb);
+        }
+        for (Collider* c : colliders)
+            if (c->_state->object) {
+                world.removeCollisionObject(c->_state->object.get());
+                world.addCollisionObject(c->_state->object.get());
+            }
+    }
+    for (Joint* j : joints)
+        if (j->_state->dirty) BuildJoint(*j);
+}
+
+void PhysicsWorld::Impl::Teleport(Rigidbody& rb, const Vector3& position, const Quaternion& rotation,
+                                  bool updateAabb) {
+    BodyState& st = *rb._state;
+    const btTransform pose = ToBt(position, rotation) * st.principal;
+    st.body->setWorldTransform(pose);
+    st.body->setInterpolationWorldTransform(pose);
+    st.lastPosition = position;
+    st.lastRotation = rotation;
+    st.hasLast = true;
+    if (!st.kinematic) st.body->activate(true);
+    if (updateAabb && st.inWorld) world.updateSingleAabb(st.body.get());
+}
+
+// Transforms into the world. `dt` > 0 inside a step (velocities are inferred and drag applied);
+// 0 for queries between steps.
+void PhysicsWorld::Impl::SyncPoses(float dt) {
+    const bool between = dt <= 0.0f;
+    for (Collider* c : colliders) {
+        ColliderState& st = *c->_state;
+        if (!st.object) continue;
+        const Transform& t = c->transform();
+        const Vector3 p = t.position();
+        const Quaternion q = t.rotation();
+        if (p == st.position && q == st.rotation) continue;
+        st.position = p;
+        st.rotation = q;
+        st.object->setWorldTransform(ColliderWorld(st.scaled, p, q));
+        // Triggers are active objects whose boxes the step refreshes; statics are not.
+        if (!st.trigger || between) world.updateSingleAabb(st.object.get());
+    }
+    for (Rigidbody* rb : bodies) {
+        BodyState& st = *rb->_state;
+        btRigidBody& b = *st.body;
+        const Transform& t = rb->transform();
+        if (st.kinematic) {
+            Vector3 p = t.position();
+            Quaternion q = t.rotation();
+            if (!between) {
+                if (st.movePosition) p = *st.movePosition;
+                if (st.moveRotation) q = *st.moveRotation;
+            }
+            const btTransform target = ToBt(p, q) * st.principal;
+            if (!between)
+                st.preVelocity =
+                    FromBt((target.getOrigin() - b.getInterpolationWorldTransform().getOrigin()) / dt);
+            if (!(target == b.getWorldTransform())) {
+                // Bullet infers the kinematic velocity from the last step's pose to this one.
+                b.setWorldTransform(target);
+                if (between) world.updateSingleAabb(&b);
+            }
+            continue;
+        }
+        if (!between && (st.movePosition || st.moveRotation)) {
+            Teleport(*rb, st.movePosition.value_or(t.position()), st.moveRotation.value_or(t.rotation()),
+                     false);
+            st.movePosition.reset();
+            st.moveRotation.reset();
+        } else {
+            const Vector3 p = t.position();
+            const Quaternion q = t.rotation();
+            if (!st.hasLast || p != st.lastPosition || q != st.lastRotation) Teleport(*rb, p, q, between);
+        }
+        if (between) continue;
+        if (b.isActive()) {
+            // Implicit drag: stable for any drag and step.
+            if (rb->_drag > 0.0f) b.setLinearVelocity(b.getLinearVelocity() / (1.0f + rb->_drag * dt));
+            if (rb->_angularDrag > 0.0f)
+                b.setAngularVelocity(b.getAngularVelocity() / (1.0f + rb->_angularDrag * dt));
+        }
+        st.preVelocity = FromBt(b.getLinearVelocity());
+    }
+}
+
+// Colliders added, removed or changed are seen at once; moved transforms once per frame (or
+// after SyncTransforms), so a burst of queries costs one pass.
+void PhysicsWorld::Impl::SyncForQuery() {
+    const int64_t frame = Time::frameCount();
+    if (frame != querySyncFrame || steps != querySyncStep) DetectChanges();
+    SyncStructure();
+    if (frame == querySyncFrame && steps == querySyncStep) return;
+    querySyncFrame = frame;
+    querySyncStep = steps;
+    SyncPoses(0.0f);
+}
+
+// Dynamic bodies (and kinematic ones moved by MovePosition) into their transforms, parents
+// before children so that a child's world pose is written last.
+void PhysicsWorld::Impl::WriteBack() {
+    std::vector<Rigidbody*>& moved = writeList;
+    moved.clear();
+    for (Rigidbody* rb : bodies) {
+        BodyState& st = *rb->_state;
+        const bool kinematicMove = st.kinematic && (st.movePosition || st.moveRotation);
+        // Not just active ones: a body that fell asleep this step still moved in it.
+        if (kinematicMove || (!st.kinematic && !(st.body->getWorldTransform() == st.lastBodyPose))) {
+            st.depth = Depth(rb->transform());
+            moved.push_back(rb);
+        }
+    }
+    // Bodies join parent first, so the list is nearly always in order already.
+    auto shallower = [](const Rigidbody* x, const Rigidbody* y) {
+        return x->_state->depth < y->_state->depth;
+    };
+    if (!std::is_sorted(moved.begin(), moved.end(), shallower))
+        std::stable_sort(moved.begin(), moved.end(), shallower);
+    for (Rigidbody* rb : moved) {
+        BodyState& st = *rb->_state;
+        Transform& t = rb->transform();
+        if (st.kinematic) {
+            t.SetPositionAndRotation(st.movePosition.value_or(t.position()),
+                                     st.moveRotation.value_or(t.rotation()));
+            st.movePosition.reset();
+            st.moveRotation.reset();
+            continue;
+        }
+        st.lastBodyPose = st.body->getWorldTransform();
+        const btTransform pose = st.lastBodyPose * st.principalInverse;
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()), glm::normalize(FromBt(pose.getRotation())));
+    }
+    // Read back what the transforms hold (a scaled parent may round it) to notice later moves.
+    for (Rigidbody* rb : moved) {
+        BodyState& st = *rb->_state;
+        st.lastPosition = rb->transform().position();
+        st.lastRotation = rb->transform().rotation();
+        st.hasLast = true;
+    }
+}
+
+} // namespace Platform
