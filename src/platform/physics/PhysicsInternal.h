@@ -76,6 +76,8 @@ struct ColliderState {
     // The transform pose last pushed into `object`.
     Vector3 position{0.0f};
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // `object`'s pose in the last step: where a trigger carried by a body sweeps from.
+    btTransform stepPose = btTransform::getIdentity();
 };
 
 struct BodyState {
@@ -103,6 +105,19 @@ struct BodyState {
     // Velocity going into the current step, for the relative velocity of new contacts.
     Vector3 preVelocity{0.0f};
     int depth = 0;
+    // Bullet's pose at the end of the last step (or the last teleport): where a drive starts.
+    btTransform stepPose = btTransform::getIdentity();
+    // Game code moved the body since the last step, and a query sync already placed it there.
+    bool movedBetween = false;
+    // Driven this step: solved as kinematic from `stepPose` towards `driveTo`, then put there.
+    bool driven = false;
+    btTransform driveTo = btTransform::getIdentity();
+    // The frame of the last drive: a dynamic body is held still through the frame's further
+    // steps, so that it acts as dynamic only once game code lets go of it.
+    int64_t drivenFrame = -1;
+    // A driven dynamic body keeps its own velocity for when the drive ends.
+    btVector3 keptVelocity{0, 0, 0};
+    btVector3 keptAngularVelocity{0, 0, 0};
 };
 
 // A hinge's spring as one soft angular row: the implicit spring-damper (the soft constraint
@@ -190,6 +205,16 @@ struct PhysicsWorld::Impl {
     struct RawContact {
         Pair pair;
         ContactPoint point; // normal points towards pair.a
+        // Found by a sweep rather than in Bullet's manifolds; `order` is then the sweep's
+        // fraction, else the point's place in its manifold.
+        bool swept = false;
+        float order = 0.0f;
+    };
+
+    // A collider carried from one pose to another in this step, to sweep for what it passed.
+    struct SweepJob {
+        Collider* collider = nullptr;
+        btTransform from, to;
     };
 
     struct Event {
@@ -235,7 +260,15 @@ struct PhysicsWorld::Impl {
     void RemoveBodyFromWorld(Rigidbody& rb);
     void BuildJoint(Joint& j);
     void RemoveConstraint(Joint& j);
+    // Puts the body at the pose at once, with nothing in between (a teleport also starts the
+    // next drive there; Place leaves that to the step).
     void Teleport(Rigidbody& rb, const Vector3& position, const Quaternion& rotation, bool updateAabb);
+    void Place(Rigidbody& rb, const Vector3& position, const Quaternion& rotation, bool updateAabb);
+    void Drive(Rigidbody& rb, const btTransform& target, float dt);
+    // Inside Bullet's step, before its collision detection: driven bodies back to their start.
+    void BeginDrives(float dt);
+    void FinishDrives();
+    void Sweep();
     // The collider a contact point or ray hit on `object` belongs to (`index`: compound child).
     static Collider* ColliderOf(const btCollisionObject* object, int index);
     // The collider's world pose as Bullet has it.
@@ -262,9 +295,16 @@ struct PhysicsWorld::Impl {
     bool stepping = false;
 
     std::vector<Pair> pairs; // touching after the last step, sorted
+    std::vector<Pair> currentPairs;
     std::vector<RawContact> raw;
     std::vector<Event> events;
+    std::vector<Event> delivered; // being delivered
+    bool delivering = false;
+    // The components a notification walks; nested notifications stack on the end.
+    std::vector<Ref<Component>> notifyScratch;
     std::vector<Rigidbody*> writeList;
+    std::vector<Rigidbody*> driven;
+    std::vector<SweepJob> sweeps;
 
     int64_t steps = 0;
     double simulated = 0.0;

@@ -16,6 +16,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     filter.impl = this;
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(ToBt(gravity));
+    world.setInternalTickCallback(
+        [](btDynamicsWorld* w, btScalar dt) { static_cast<Impl*>(w->getWorldUserInfo())->BeginDrives(dt); },
+        this, true);
     // Statics get their boxes refreshed when they move; only active objects need it each step.
     world.setForceUpdateAllAabbs(false);
     collides.fill(0xFFFFFFFFu);
@@ -56,7 +59,10 @@ bool PhysicsWorld::Impl::ShouldPair(const ObjectInfo& a, const ObjectInfo& b) co
     if (ta || tb) return a.body || b.body;
     const bool da = a.kind == ObjectKind::Body && !IsKinematic(a.body);
     const bool db = b.kind == ObjectKind::Body && !IsKinematic(b.body);
-    return da || db;
+    if (da || db) return true;
+    // Two fixed colliders meet only where a kinematic body asks to hear of it.
+    auto asks = [](const ObjectInfo& o) { return o.kind == ObjectKind::Body && o.body->_kinematicContacts; };
+    return asks(a) || asks(b);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -184,16 +190,26 @@ void PhysicsWorld::Impl::Step(float dt) {
     SyncPoses(dt);
     PreStepJoints();
     world.stepSimulation(dt, 0, dt);
+    FinishDrives();
     ++steps;
     simulated += dt;
     WriteBack();
     events.clear();
     Gather(events);
     stepping = false;
-    // Callbacks may change the world (and even step it); they see their own copy of the list.
-    std::vector<Event> delivering;
-    delivering.swap(events);
-    Deliver(delivering);
+    // Callbacks may change the world (and even step it): they read the list apart from the one
+    // the next step fills. Both keep their capacity; only a step inside a callback needs a third.
+    if (delivering) {
+        std::vector<Event> nested;
+        nested.swap(events);
+        Deliver(nested);
+        return;
+    }
+    delivering = true;
+    delivered.swap(events);
+    Deliver(delivered);
+    delivered.clear();
+    delivering = false;
 }
 
 // ---------------------------------------------------------------------------------------------

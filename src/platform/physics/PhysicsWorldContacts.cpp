@@ -33,6 +33,75 @@ btTransform PhysicsWorld::Impl::WorldPose(const Collider& c) {
     return btTransform::getIdentity();
 }
 
+namespace {
+
+PhysicsWorld::Impl::Pair MakePair(Collider* c0, Collider* c1, bool trigger, bool& swapped) {
+    PhysicsWorld::Impl::Pair pair;
+    const uint64_t id0 = c0->GetInstanceID(), id1 = c1->GetInstanceID();
+    swapped = id1 < id0;
+    pair.lo = swapped ? id1 : id0;
+    pair.hi = swapped ? id0 : id1;
+    pair.a = swapped ? c1 : c0;
+    pair.b = swapped ? c0 : c1;
+    pair.trigger = trigger;
+    return pair;
+}
+
+float Thinnest(const ScaledShape& s) {
+    return s.kind == ColliderShape::Kind::Box ? std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z})
+                                              : s.radius;
+}
+
+// Every collider the swept shape meets on its way, each at the first place it touches.
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    const PhysicsWorld::Impl& impl;
+    Collider& self;
+    const ObjectInfo& selfInfo;
+    std::vector<PhysicsWorld::Impl::RawContact>& out;
+
+    SweepCallback(const PhysicsWorld::Impl& i, Collider& c, const ObjectInfo& info,
+                  std::vector<PhysicsWorld::Impl::RawContact>& o)
+        : impl(i), self(c), selfInfo(info), out(o) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ObjectInfo* other = InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return other && other != &selfInfo && impl.ShouldPair(selfInfo, *other);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* other = PhysicsWorld::Impl::ColliderOf(r.m_hitCollisionObject, child);
+        if (!other || other == &self) return m_closestHitFraction;
+        bool swapped = false;
+        PhysicsWorld::Impl::RawContact rc;
+        rc.pair =
+            MakePair(&self, other, Access::State(self)->trigger || Access::State(*other)->trigger, swapped);
+        rc.point.point = FromBt(r.m_hitPointLocal);
+        // Bullet's normal faces the swept shape.
+        const Vector3 n = FromBt(r.m_hitNormalLocal);
+        rc.point.normal = swapped ? -n : n;
+        rc.swept = true;
+        rc.order = r.m_hitFraction;
+        out.push_back(rc);
+        // Not lowered: every collider on the way counts, not only the nearest.
+        return m_closestHitFraction;
+    }
+};
+
+} // namespace
+
+void PhysicsWorld::Impl::Sweep() {
+    for (const SweepJob& job : sweeps) {
+        ColliderState& st = *job.collider->_state;
+        // Moves shorter than the collider's own half-thickness cannot jump past anything.
+        if ((job.to.getOrigin() - job.from.getOrigin()).length() <= Thinnest(st.scaled)) continue;
+        const ObjectInfo& info = st.object ? st.info : st.body->_state->info;
+        SweepCallback cb(*this, *job.collider, info, raw);
+        world.convexSweepTest(static_cast<const btConvexShape*>(st.shape.get()), job.from, job.to, cb);
+    }
+    sweeps.clear();
+}
+
 void PhysicsWorld::Impl::Gather(std::vector<Event>& out) {
     raw.clear();
     const int manifolds = dispatcher.getNumManifolds();
@@ -50,13 +119,8 @@ void PhysicsWorld::Impl::Gather(std::vector<Event>& out) {
             const bool trigger = c0->_state->trigger || c1->_state->trigger;
             if (p.getDistance() > (trigger ? 0.0f : ContactOffset)) continue;
             RawContact rc;
-            const uint64_t id0 = c0->GetInstanceID(), id1 = c1->GetInstanceID();
-            const bool swap = id1 < id0;
-            rc.pair.lo = swap ? id1 : id0;
-            rc.pair.hi = swap ? id0 : id1;
-            rc.pair.a = swap ? c1 : c0;
-            rc.pair.b = swap ? c0 : c1;
-            rc.pair.trigger = trigger;
+            bool swap = false;
+            rc.pair = MakePair(c0, c1, trigger, swap);
             // Where a moving body meets a fixed one, the fixed surface is where they touch;
             // between two moving bodies, halfway through the overlap.
             const bool fixed0 = IsFixed(c0), fixed1 = IsFixed(c1);
@@ -68,14 +132,22 @@ void PhysicsWorld::Impl::Gather(std::vector<Event>& out) {
             const Vector3 n0 = FromBt(p.m_normalWorldOnB);
             rc.point.normal = swap ? -n0 : n0;
             rc.point.separation = p.getDistance();
+            rc.order = static_cast<float>(i);
             raw.push_back(rc);
         }
     }
-    std::stable_sort(raw.begin(), raw.end(),
-                     [](const RawContact& x, const RawContact& y) { return x.pair < y.pair; });
+    Sweep();
+    // Manifold points before swept ones, each kind in its own order; a total order, so no
+    // stable sort (and its buffer) is needed.
+    std::sort(raw.begin(), raw.end(), [](const RawContact& x, const RawContact& y) {
+        if (!(x.pair == y.pair)) return x.pair < y.pair;
+        if (x.swept != y.swept) return !x.swept;
+        if (x.order != y.order) return x.order < y.order;
+        return x.point.point.x < y.point.point.x;
+    });
 
-    std::vector<Pair> current;
-    current.reserve(raw.size());
+    std::vector<Pair>& current = currentPairs;
+    current.clear();
     auto velocityOf = [](Collider* c) {
         Rigidbody* rb = c->_state->body;
         return rb && rb->_state ? rb->_state->preVelocity : Vector3(0.0f);
@@ -97,7 +169,8 @@ void PhysicsWorld::Impl::Gather(std::vector<Event>& out) {
         } else {
             Event e{p.trigger, true, p, p.a, p.b, {}, {}, {}};
             if (!p.trigger) {
-                for (size_t k = i; k < end; ++k)
+                // A pair that only a sweep found touches where the sweep first met it.
+                for (size_t k = i; k < end && (k == i || !raw[k].swept); ++k)
                     e.contacts.push_back(raw[k].point);
                 e.velocityA = velocityOf(p.a);
                 e.velocityB = velocityOf(p.b);
@@ -117,21 +190,26 @@ namespace {
 // Calls fn on every component of the collider's object and, when different, of its body's
 // object, while both colliders live. Inactive objects hear nothing.
 template <class Fn>
-void Notify(Collider& self, const Ref<Collider>& selfRef, const Ref<Collider>& otherRef, Fn&& fn) {
+void Notify(std::vector<Ref<Component>>& scratch, Collider& self, const Ref<Collider>& selfRef,
+            const Ref<Collider>& otherRef, Fn&& fn) {
     Ref<SceneObject> targets[2] = {Ref<SceneObject>(&self.sceneObject()), {}};
     if (Rigidbody* rb = self.attachedRigidbody())
         if (&rb->sceneObject() != &self.sceneObject()) targets[1] = Ref<SceneObject>(&rb->sceneObject());
     for (const Ref<SceneObject>& target : targets) {
         SceneObject* o = target.Get();
         if (!o || !o->activeInHierarchy()) continue;
-        std::vector<Ref<Component>> list;
-        list.reserve(o->components().size());
+        // A handler may add or remove components, or notify in turn (stacking above this
+        // list's end): walk a snapshot by index.
+        const size_t base = scratch.size();
         for (const auto& c : o->components())
-            list.emplace_back(c.get());
-        for (const Ref<Component>& r : list) {
-            if (!selfRef || !otherRef) return;
-            if (Component* c = r.Get()) fn(*c);
+            scratch.emplace_back(c.get());
+        const size_t end = scratch.size();
+        for (size_t i = base; i < end; ++i) {
+            if (!selfRef || !otherRef) break;
+            if (Component* c = scratch[i].Get()) fn(*c);
         }
+        scratch.resize(base);
+        if (!selfRef || !otherRef) return;
     }
 }
 
@@ -159,18 +237,20 @@ void PhysicsWorld::Impl::Deliver(std::vector<Event>& list) {
         if (e.enter && !std::binary_search(pairs.begin(), pairs.end(), e.pair)) continue; // ended meanwhile
         if (e.trigger) {
             if (e.enter) {
-                Notify(*a, e.a, e.b, [&](Component& c) { c.OnTriggerEnter(*b); });
-                if (e.a && e.b) Notify(*b, e.b, e.a, [&](Component& c) { c.OnTriggerEnter(*a); });
+                Notify(notifyScratch, *a, e.a, e.b, [&](Component& c) { c.OnTriggerEnter(*b); });
+                if (e.a && e.b)
+                    Notify(notifyScratch, *b, e.b, e.a, [&](Component& c) { c.OnTriggerEnter(*a); });
             } else {
-                Notify(*a, e.a, e.b, [&](Component& c) { c.OnTriggerExit(*b); });
-                if (e.a && e.b) Notify(*b, e.b, e.a, [&](Component& c) { c.OnTriggerExit(*a); });
+                Notify(notifyScratch, *a, e.a, e.b, [&](Component& c) { c.OnTriggerExit(*b); });
+                if (e.a && e.b)
+                    Notify(notifyScratch, *b, e.b, e.a, [&](Component& c) { c.OnTriggerExit(*a); });
             }
             continue;
         }
         const Collision forA = MakeCollision(*a, *b, e.contacts, false, e.velocityA, e.velocityB);
         const Collision forB = MakeCollision(*b, *a, e.contacts, true, e.velocityB, e.velocityA);
-        Notify(*a, e.a, e.b, [&](Component& c) { c.OnCollisionEnter(forA); });
-        if (e.a && e.b) Notify(*b, e.b, e.a, [&](Component& c) { c.OnCollisionEnter(forB); });
+        Notify(notifyScratch, *a, e.a, e.b, [&](Component& c) { c.OnCollisionEnter(forA); });
+        if (e.a && e.b) Notify(notifyScratch, *b, e.b, e.a, [&](Component& c) { c.OnCollisionEnter(forB); });
     }
 }
 
@@ -183,8 +263,8 @@ void PhysicsWorld::Impl::DeliverExits(const std::vector<Pair>& removed) {
         Collider* a = ra.Get();
         Collider* b = rb.Get();
         if (!a || !b) continue;
-        Notify(*a, ra, rb, [&](Component& c) { c.OnTriggerExit(*b); });
-        if (ra && rb) Notify(*b, rb, ra, [&](Component& c) { c.OnTriggerExit(*a); });
+        Notify(notifyScratch, *a, ra, rb, [&](Component& c) { c.OnTriggerExit(*b); });
+        if (ra && rb) Notify(notifyScratch, *b, rb, ra, [&](Component& c) { c.OnTriggerExit(*a); });
     }
 }
 

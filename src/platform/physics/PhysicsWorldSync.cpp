@@ -5,7 +5,9 @@
 #include "platform/time/Time.h"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
+#include <LinearMath/btTransformUtil.h>
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
@@ -186,6 +188,7 @@ void PhysicsWorld::Impl::Rebuild(Collider& c, Rigidbody* body) {
     st.position = t.position();
     st.rotation = t.rotation();
     st.object->setWorldTransform(ColliderWorld(st.scaled, st.position, st.rotation));
+    st.stepPose = st.object->getWorldTransform();
     if (st.trigger) {
         st.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
@@ -273,6 +276,8 @@ void PhysicsWorld::Impl::RebuildMass(Rigidbody& rb) {
     const btTransform pose = ToBt(bodyPos, bodyRot) * principal;
     b.setWorldTransform(pose);
     b.setInterpolationWorldTransform(pose);
+    bs.stepPose = pose;
+    bs.movedBetween = false;
     bs.lastPosition = bodyPos;
     bs.lastRotation = bodyRot;
     bs.hasLast = true;
@@ -339,8 +344,8 @@ void PhysicsWorld::Impl::SyncStructure() {
         if (j->_state->dirty) BuildJoint(*j);
 }
 
-void PhysicsWorld::Impl::Teleport(Rigidbody& rb, const Vector3& position, const Quaternion& rotation,
-                                  bool updateAabb) {
+void PhysicsWorld::Impl::Place(Rigidbody& rb, const Vector3& position, const Quaternion& rotation,
+                               bool updateAabb) {
     BodyState& st = *rb._state;
     const btTransform pose = ToBt(position, rotation) * st.principal;
     st.body->setWorldTransform(pose);
@@ -352,8 +357,77 @@ void PhysicsWorld::Impl::Teleport(Rigidbody& rb, const Vector3& position, const 
     if (updateAabb && st.inWorld) world.updateSingleAabb(st.body.get());
 }
 
-// Transforms into the world. `dt` > 0 inside a step (velocities are inferred and drag applied);
-// 0 for queries between steps.
+void PhysicsWorld::Impl::Teleport(Rigidbody& rb, const Vector3& position, const Quaternion& rotation,
+                                  bool updateAabb) {
+    Place(rb, position, rotation, updateAabb);
+    rb._state->stepPose = rb._state->body->getWorldTransform();
+    rb._state->movedBetween = false;
+}
+
+// A body that game code moves (a kinematic one by its transform, any by MovePosition, a dynamic
+// one by its transform) is carried there over the step as a kinematic body: the solver sees it
+// at its start with the velocity the move implies, so joints and contacts follow it, and what
+// it passes on the way is swept for.
+void PhysicsWorld::Impl::Drive(Rigidbody& rb, const btTransform& target, float dt) {
+    BodyState& st = *rb._state;
+    btRigidBody& b = *st.body;
+    assert(!st.driven && "a body is driven once per step");
+    st.driven = true;
+    st.driveTo = target;
+    st.drivenFrame = Time::frameCount();
+    driven.push_back(&rb);
+    st.preVelocity = FromBt((target.getOrigin() - st.stepPose.getOrigin()) / dt);
+    if (st.kinematic) return;
+    st.keptVelocity = b.getLinearVelocity();
+    st.keptAngularVelocity = b.getAngularVelocity();
+    b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.setMassProps(0.0f, btVector3(0, 0, 0));
+    b.updateInertiaTensor();
+    b.activate(true);
+}
+
+void PhysicsWorld::Impl::BeginDrives(float dt) {
+    for (Rigidbody* rb : driven) {
+        BodyState& st = *rb->_state;
+        btRigidBody& b = *st.body;
+        btVector3 linear, angular;
+        btTransformUtil::calculateVelocity(st.stepPose, st.driveTo, dt, linear, angular);
+        b.setWorldTransform(st.stepPose);
+        b.setInterpolationWorldTransform(st.stepPose);
+        b.setLinearVelocity(linear);
+        b.setAngularVelocity(angular);
+    }
+}
+
+void PhysicsWorld::Impl::FinishDrives() {
+    for (Rigidbody* rb : driven) {
+        BodyState& st = *rb->_state;
+        btRigidBody& b = *st.body;
+        st.driven = false;
+        b.setWorldTransform(st.driveTo);
+        b.setInterpolationWorldTransform(st.driveTo);
+        if (!st.kinematic) {
+            ApplyBodySettings(*rb);
+            b.setLinearVelocity(st.keptVelocity);
+            b.setAngularVelocity(st.keptAngularVelocity);
+        }
+        if (st.inWorld) world.updateSingleAabb(&b);
+        // One shape: the body is that collider; else each child of the compound.
+        if (st.info.collider) {
+            sweeps.push_back({st.info.collider, st.stepPose, st.driveTo});
+            continue;
+        }
+        const btCompoundShape& compound = *st.compound;
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+            if (auto* c = static_cast<Collider*>(compound.getChildShape(i)->getUserPointer()))
+                sweeps.push_back({c, st.stepPose * compound.getChildTransform(i),
+                                  st.driveTo * compound.getChildTransform(i)});
+    }
+    driven.clear();
+}
+
+// Transforms into the world. `dt` > 0 inside a step (moves become drives, drag is applied);
+// 0 for queries between steps, which only place things where the game put them.
 void PhysicsWorld::Impl::SyncPoses(float dt) {
     const bool between = dt <= 0.0f;
     for (Collider* c : colliders) {
@@ -362,46 +436,63 @@ void PhysicsWorld::Impl::SyncPoses(float dt) {
         const Transform& t = c->transform();
         const Vector3 p = t.position();
         const Quaternion q = t.rotation();
-        if (p == st.position && q == st.rotation) continue;
-        st.position = p;
-        st.rotation = q;
-        st.object->setWorldTransform(ColliderWorld(st.scaled, p, q));
-        // Triggers are active objects whose boxes the step refreshes; statics are not.
-        if (!st.trigger || between) world.updateSingleAabb(st.object.get());
+        if (p != st.position || q != st.rotation) {
+            st.position = p;
+            st.rotation = q;
+            st.object->setWorldTransform(ColliderWorld(st.scaled, p, q));
+            // Triggers are active objects whose boxes the step refreshes; statics are not.
+            if (!st.trigger || between) world.updateSingleAabb(st.object.get());
+        }
+        if (between || !st.trigger || !st.body) continue;
+        // A body's trigger moves with it: sweep it for what it passed since the last step.
+        const btTransform& now = st.object->getWorldTransform();
+        if (!(now == st.stepPose)) sweeps.push_back({c, st.stepPose, now});
+        st.stepPose = now;
     }
     for (Rigidbody* rb : bodies) {
         BodyState& st = *rb->_state;
         btRigidBody& b = *st.body;
         const Transform& t = rb->transform();
+        const bool moveAsked = !between && (st.movePosition || st.moveRotation);
+        const Vector3 p = moveAsked ? st.movePosition.value_or(t.position()) : t.position();
+        const Quaternion q = moveAsked ? st.moveRotation.value_or(t.rotation()) : t.rotation();
         if (st.kinematic) {
-            Vector3 p = t.position();
-            Quaternion q = t.rotation();
-            if (!between) {
-                if (st.movePosition) p = *st.movePosition;
-                if (st.moveRotation) q = *st.moveRotation;
-            }
             const btTransform target = ToBt(p, q) * st.principal;
-            if (!between)
-                st.preVelocity =
-                    FromBt((target.getOrigin() - b.getInterpolationWorldTransform().getOrigin()) / dt);
-            if (!(target == b.getWorldTransform())) {
-                // Bullet infers the kinematic velocity from the last step's pose to this one.
-                b.setWorldTransform(target);
-                if (between) world.updateSingleAabb(&b);
+            if (between) {
+                if (!(target == b.getWorldTransform())) {
+                    b.setWorldTransform(target);
+                    world.updateSingleAabb(&b);
+                }
+                continue;
+            }
+            st.preVelocity = Vector3(0.0f);
+            if (!(target == st.stepPose)) Drive(*rb, target, dt);
+            continue;
+        }
+        const bool moved = moveAsked || st.movedBetween || p != st.lastPosition || q != st.lastRotation;
+        if (between) {
+            if (st.hasLast && moved) {
+                Place(*rb, p, q, true);
+                st.movedBetween = true;
+            } else if (!st.hasLast) {
+                Teleport(*rb, p, q, true);
             }
             continue;
         }
-        if (!between && (st.movePosition || st.moveRotation)) {
-            Teleport(*rb, st.movePosition.value_or(t.position()), st.moveRotation.value_or(t.rotation()),
-                     false);
-            st.movePosition.reset();
-            st.moveRotation.reset();
-        } else {
-            const Vector3 p = t.position();
-            const Quaternion q = t.rotation();
-            if (!st.hasLast || p != st.lastPosition || q != st.lastRotation) Teleport(*rb, p, q, between);
+        st.movePosition.reset();
+        st.moveRotation.reset();
+        st.movedBetween = false;
+        if (!st.hasLast) {
+            Teleport(*rb, p, q, false);
+        } else if (moved) {
+            st.lastPosition = p;
+            st.lastRotation = q;
+            Drive(*rb, ToBt(p, q) * st.principal, dt);
+            continue;
+        } else if (st.drivenFrame == Time::frameCount()) {
+            Drive(*rb, st.stepPose, dt);
+            continue;
         }
-        if (between) continue;
         if (b.isActive()) {
             // Implicit drag: stable for any drag and step.
             if (rb->_drag > 0.0f) b.setLinearVelocity(b.getLinearVelocity() / (1.0f + rb->_drag * dt));
@@ -431,6 +522,7 @@ void PhysicsWorld::Impl::WriteBack() {
     moved.clear();
     for (Rigidbody* rb : bodies) {
         BodyState& st = *rb->_state;
+        st.stepPose = st.body->getWorldTransform();
         const bool kinematicMove = st.kinematic && (st.movePosition || st.moveRotation);
         // Not just active ones: a body that fell asleep this step still moved in it.
         if (kinematicMove || (!st.kinematic && !(st.body->getWorldTransform() == st.lastBodyPose))) {

@@ -15,6 +15,7 @@ void Rigidbody::DescribeContent(TypeBuilder<Rigidbody>& t) {
     t.Field("angularDrag", &Rigidbody::_angularDrag);
     t.Field("useGravity", &Rigidbody::_useGravity);
     t.Field("isKinematic", &Rigidbody::_isKinematic);
+    t.Field("kinematicContacts", &Rigidbody::_kinematicContacts);
     t.Field("constraints", &Rigidbody::_constraints);
 }
 
@@ -68,6 +69,16 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
         // A body set free starts from where its transform is.
         if (!kinematic) _state->world->Teleport(*this, transform().position(), transform().rotation(), true);
         _state->world->ApplyBodySettings(*this);
+    }
+}
+
+void Rigidbody::SetKinematicContacts(bool report) {
+    if (_kinematicContacts == report) return;
+    _kinematicContacts = report;
+    // The broadphase decided its pairs when the body joined; it joins again.
+    if (Live(_state)) {
+        _state->world->RemoveBodyFromWorld(*this);
+        _state->world->AddBodyToWorld(*this);
     }
 }
 

@@ -72,6 +72,10 @@ public:
     void SetUseGravity(bool use);
     bool isKinematic() const { return _isKinematic; }
     void SetIsKinematic(bool kinematic);
+    // While kinematic, the body also meets other kinematic bodies and static colliders: both
+    // sides hear OnCollisionEnter (nothing pushes; both are fixed).
+    bool kinematicContacts() const { return _kinematicContacts; }
+    void SetKinematicContacts(bool report);
     RigidbodyConstraints constraints() const { return _constraints; }
     void SetConstraints(RigidbodyConstraints constraints);
     void SetFreezeRotation(bool freeze);
@@ -92,8 +96,9 @@ public:
     void SetRotation(const Quaternion& rotation);
     Vector3 worldCenterOfMass() const;
 
-    // Moves the body to the pose over the next step: a kinematic body sweeps there pushing
-    // what is in the way, a dynamic one is placed there.
+    // Carries the body to the pose over the next step as a kinematic body would go: pushing
+    // what is in the way, pulling its joints along, and reporting what it passes. Moving the
+    // transform of a body does the same; SetPosition and SetRotation teleport.
     void MovePosition(const Vector3& position);
     void MoveRotation(const Quaternion& rotation);
 
@@ -127,6 +132,7 @@ private:
     float _angularDrag = 0.05f;
     bool _useGravity = true;
     bool _isKinematic = false;
+    bool _kinematicContacts = false;
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;
 
     std::unique_ptr<PhysicsDetail::BodyState> _state;

@@ -187,6 +187,10 @@ TEST(Bodies, TeleportedDynamicBodyStartsFromItsNewTransform) {
     rb.SetVelocity({1.0f, 0.0f, 0.0f});
     engine.AdvanceFrames(3);
     o.transform().SetPosition({0.0f, 10.0f, 0.0f});
+    // The step after the move carries it there; the next goes on at its own velocity.
+    engine.AdvanceFrames(1);
+    EXPECT_NEAR(o.transform().position().y, 10.0f, 1e-5f);
+    EXPECT_NEAR(o.transform().position().x, 0.0f, 1e-5f);
     engine.AdvanceFrames(1);
     EXPECT_NEAR(o.transform().position().y, 10.0f, 1e-5f);
     EXPECT_GT(o.transform().position().x, 0.0f);

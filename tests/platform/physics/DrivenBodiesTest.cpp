@@ -1,0 +1,126 @@
+// Bodies that game code moves (tweens on the transform, MovePosition): swept for what they pass,
+// solved as kinematic for their joints, and kinematic pairs that ask for contacts.
+#include "PhysicsTestSupport.h"
+#include "platform/tween/Tweens.h"
+
+#include <gtest/gtest.h>
+#include <limits>
+#include <string>
+
+using namespace Platform;
+using namespace PhysicsTest;
+
+namespace {
+
+enum class Projectile { Arrow, Bullet };
+enum class Target { Head, Finger, PlayerVolume };
+
+struct Flight {
+    Projectile projectile;
+    Target target;
+    float speed;     // metres per second of real time
+    float timeScale; // the game's; the flight runs on real time, the physics on game time
+    int fps;
+    float start; // z where the flight starts; the target sits at z = 0
+    bool beside; // passes the target with 1 cm between the surfaces
+};
+
+std::string Describe(const Flight& f) {
+    const char* projectiles[] = {"arrow", "bullet"};
+    const char* targets[] = {"head", "finger", "player volume"};
+    return std::string(projectiles[int(f.projectile)]) + " at " + targets[int(f.target)] + " " +
+           std::to_string(int(f.speed)) + " m/s, scale " + std::to_string(f.timeScale) + ", " +
+           std::to_string(f.fps) + " fps, from z " + std::to_string(f.start) + (f.beside ? ", beside" : "");
+}
+
+// Flies a tween-driven body along +z past a small target; the target's recorder hears it.
+Recorder& Fly(Engine& engine, const Flight& f) {
+    float targetRadius = 0.0f;
+    SceneObject& target = Make("Target", Vector3(0.0f));
+    switch (f.target) {
+    case Target::Head: // a live enemy's head: a kinematic limb
+        AddSphere(target, 0.1f);
+        AddBody(target, 1.0f, false, true);
+        targetRadius = 0.1f;
+        break;
+    case Target::Finger: {
+        auto& c = target.AddComponent<CapsuleCollider>();
+        c.SetRadius(0.01f);
+        c.SetHeight(0.08f);
+        targetRadius = 0.01f;
+        break;
+    }
+    case Target::PlayerVolume: { // the player's trigger volume on its kinematic body
+        auto& c = target.AddComponent<CapsuleCollider>();
+        c.SetRadius(0.15f);
+        c.SetHeight(1.8f);
+        c.SetIsTrigger(true);
+        AddBody(target, 1.0f, false, true);
+        targetRadius = 0.15f;
+        break;
+    }
+    }
+    Recorder& log = target.AddComponent<Recorder>();
+
+    const float halfWidth = f.projectile == Projectile::Arrow ? 0.01f : 0.05f;
+    const float x = f.beside ? targetRadius + halfWidth + 0.01f : 0.0f;
+    SceneObject& shot = Make("Shot", {x, 0.0f, f.start});
+    if (f.projectile == Projectile::Arrow)
+        AddBox(shot, {0.02f, 0.02f, 0.7f});
+    else
+        AddSphere(shot, 0.05f);
+    AddBody(shot, 0.05f, false);
+
+    Time::SetTimeScale(f.timeScale);
+    const float end = 8.0f;
+    Tweens::Move(shot.transform(), {x, 0.0f, end}, (end - f.start) / f.speed)
+        .SetEase(Ease::Linear)
+        .SetUpdate(true);
+    const float frame = 1.0f / float(f.fps);
+    // The flight, then long enough in game time for the last steps.
+    const int frames = int((end - f.start) / f.speed / frame) + int(0.1f / f.timeScale / frame) + 4;
+    for (int i = 0; i < frames; ++i)
+        engine.Tick(frame);
+    EXPECT_NEAR(shot.transform().position().z, end, 1e-3f) << Describe(f);
+    return log;
+}
+
+} // namespace
+
+TEST(DrivenBodies, FastFlightsHitSmallTargetsAndMissByACentimetre) {
+    for (Projectile projectile : {Projectile::Arrow, Projectile::Bullet})
+        for (Target target : {Target::Head, Target::Finger, Target::PlayerVolume})
+            for (float speed : {10.0f, 40.0f, 120.0f})
+                for (float timeScale : {1.0f, 0.2f})
+                    for (int fps : {30, 60})
+                        for (float start : {-12.0f, -12.37f, -12.71f})
+                            for (bool beside : {false, true}) {
+                                const Flight f{projectile, target, speed, timeScale, fps, start, beside};
+                                Engine engine;
+                                const Recorder& log = Fly(engine, f);
+                                const bool trigger = target == Target::PlayerVolume;
+                                const int hits = log.Count(trigger ? "enter Shot" : "hit Shot");
+                                EXPECT_EQ(hits, beside ? 0 : 1) << Describe(f);
+                                if (trigger) {
+                                    EXPECT_EQ(log.Count("exit Shot"), hits) << Describe(f);
+                                }
+                            }
+}
+
+TEST(DrivenBodies, SweptHitReportsWhereAndHowFast) {
+    Engine engine;
+    const Flight f{Projectile::Bullet, Target::Head, 40.0f, 1.0f, 60, -12.0f, false};
+    const Recorder& log = Fly(engine, f);
+    ASSERT_EQ(log.collisions.size(), 1u);
+    const Collision& c = log.collisions[0];
+    EXPECT_EQ(c.sceneObject()->name(), "Shot");
+    ASSERT_EQ(c.contactCount(), 1);
+    // On the head's face towards the shot; the normal from the shot towards the head.
+    EXPECT_NEAR(glm::length(c.GetContact(0).point), 0.1f, 0.005f);
+    EXPECT_LT(c.GetContact(0).point.z, -0.09f);
+    EXPECT_GT(c.GetContact(0).normal.z, 0.99f);
+    // The shot came at the head along +z at the speed its steps imply.
+    EXPECT_GT(Normalized(c.relativeVelocity).z, 0.99f);
+    EXPECT_GT(glm::length(c.relativeVelocity), 0.5f * f.speed);
+    EXPECT_LT(glm::length(c.relativeVelocity), 4.0f * f.speed);
+}
