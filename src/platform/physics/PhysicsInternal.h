@@ -36,6 +36,8 @@ inline btTransform ToBt(const Vector3& position, const Quaternion& rotation) {
 
 // Contacts closer than this count as touching for collision callbacks (metres).
 inline constexpr float ContactOffset = 0.01f;
+// Solver passes for a joint between a driven body and a dynamic one (Bullet's default is 10).
+inline constexpr int DrivenJointIterations = 40;
 
 enum class ObjectKind { Body, Static, Trigger };
 
@@ -269,6 +271,7 @@ struct PhysicsWorld::Impl {
     void BeginDrives(float dt);
     void FinishDrives();
     void Sweep();
+    void BoostDrivenJoints();
     // The collider a contact point or ray hit on `object` belongs to (`index`: compound child).
     static Collider* ColliderOf(const btCollisionObject* object, int index);
     // The collider's world pose as Bullet has it.

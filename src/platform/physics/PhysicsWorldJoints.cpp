@@ -201,4 +201,22 @@ void PhysicsWorld::Impl::PreStepJoints() {
     }
 }
 
+// A joint between a body that does not give (kinematic, driven, or the world) and a dynamic one
+// gets more solver passes than the rest: the dynamic side (a limb pinned to a flying arrow, with
+// the body behind it) then keeps up within millimetres, while ragdolls left to themselves cost
+// what they always did.
+void PhysicsWorld::Impl::BoostDrivenJoints() {
+    auto fixed = [](const Rigidbody* rb) { return !rb || rb->_state->kinematic || rb->_state->driven; };
+    auto dynamic = [](const Rigidbody* rb) { return rb && !rb->_state->kinematic && !rb->_state->driven; };
+    for (Joint* j : joints) {
+        JointState& st = *j->_state;
+        if (!st.constraint) continue;
+        const bool boost = (fixed(st.a) && dynamic(st.b)) || (fixed(st.b) && dynamic(st.a));
+        const int passes = boost ? DrivenJointIterations : -1;
+        if (st.constraint->getOverrideNumSolverIterations() == passes) continue;
+        st.constraint->setOverrideNumSolverIterations(passes);
+        if (st.spring) st.spring->setOverrideNumSolverIterations(passes);
+    }
+}
+
 } // namespace Platform

@@ -387,6 +387,7 @@ void PhysicsWorld::Impl::Drive(Rigidbody& rb, const btTransform& target, float d
 }
 
 void PhysicsWorld::Impl::BeginDrives(float dt) {
+    BoostDrivenJoints();
     for (Rigidbody* rb : driven) {
         BodyState& st = *rb->_state;
         btRigidBody& b = *st.body;

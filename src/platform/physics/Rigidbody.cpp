@@ -126,14 +126,14 @@ Vector3 Rigidbody::GetPointVelocity(const Vector3& worldPoint) const {
 Vector3 Rigidbody::position() const {
     btRigidBody* b = Live(_state);
     if (!b) return transform().position();
-    if (_isKinematic && _state->movePosition) return *_state->movePosition;
+    if (_state->movePosition) return *_state->movePosition;
     return FromBt((b->getWorldTransform() * _state->principalInverse).getOrigin());
 }
 
 Quaternion Rigidbody::rotation() const {
     btRigidBody* b = Live(_state);
     if (!b) return transform().rotation();
-    if (_isKinematic && _state->moveRotation) return *_state->moveRotation;
+    if (_state->moveRotation) return *_state->moveRotation;
     return glm::normalize(FromBt((b->getWorldTransform() * _state->principalInverse).getRotation()));
 }
 

@@ -89,7 +89,8 @@ public:
     // The velocity of a world point moving with the body.
     Vector3 GetPointVelocity(const Vector3& worldPoint) const;
 
-    // The body's pose (its object's pivot); setting it teleports the body and its transform.
+    // The body's pose (its object's pivot), or where MovePosition/MoveRotation sends it next;
+    // setting it teleports the body and its transform.
     Vector3 position() const;
     Quaternion rotation() const;
     void SetPosition(const Vector3& position);

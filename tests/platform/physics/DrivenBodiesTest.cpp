@@ -1,6 +1,7 @@
 // Bodies that game code moves (tweens on the transform, MovePosition): swept for what they pass,
 // solved as kinematic for their joints, and kinematic pairs that ask for contacts.
 #include "PhysicsTestSupport.h"
+#include "platform/physics/BodyTweens.h"
 #include "platform/tween/Tweens.h"
 
 #include <gtest/gtest.h>
@@ -123,4 +124,63 @@ TEST(DrivenBodies, SweptHitReportsWhereAndHowFast) {
     EXPECT_GT(Normalized(c.relativeVelocity).z, 0.99f);
     EXPECT_GT(glm::length(c.relativeVelocity), 0.5f * f.speed);
     EXPECT_LT(glm::length(c.relativeVelocity), 4.0f * f.speed);
+}
+
+namespace {
+
+enum class Drive { TransformTween, BodyMove, KinematicArrow };
+
+// The wall hang: a limb (and the body behind it) pinned by a locked hinge to an arrow that a
+// tween flies on at 8 m/s. Returns the worst gap between the pin and the limb over the flight.
+float PinnedLimbGap(Drive drive, float limbMass) {
+    Engine engine;
+    SceneObject& arrow = Make("Arrow", {0.0f, 1.0f, 0.0f});
+    AddBox(arrow, {0.02f, 0.02f, 0.7f});
+    Rigidbody& arrowBody = AddBody(arrow, 0.05f, false, drive == Drive::KinematicArrow);
+    SceneObject& limb = Make("Limb", {0.0f, 1.0f, 0.3f});
+    auto& capsule = limb.AddComponent<CapsuleCollider>();
+    capsule.SetRadius(0.06f);
+    capsule.SetHeight(0.4f);
+    Rigidbody& limbBody = AddBody(limb, limbMass, false);
+    SceneObject& torso = Make("Torso", {0.0f, 0.6f, 0.3f});
+    AddBox(torso, {0.4f, 0.5f, 0.2f});
+    AddBody(torso, 4.0f * limbMass, false);
+    auto& shoulder = torso.AddComponent<HingeJoint>();
+    shoulder.SetAnchor({0.0f, 0.25f, 0.0f});
+    shoulder.SetConnectedBody(&limbBody);
+
+    auto& pin = arrow.AddComponent<HingeJoint>();
+    pin.SetUseSpring(true);
+    pin.SetSpring({std::numeric_limits<float>::max(), 0.0f, 0.0f});
+    pin.SetAnchor({0.0f, 0.0f, 0.3f});
+    pin.SetAutoConfigureConnectedAnchor(false);
+    pin.SetConnectedAnchor(Vector3(0.0f));
+    pin.SetConnectedBody(&limbBody);
+    engine.AdvanceFrames(3);
+
+    const Vector3 end{0.0f, 1.0f, 4.0f};
+    Tween flight = drive == Drive::BodyMove ? Tweens::BodyMove(arrowBody, end, 0.5f)
+                                            : Tweens::Move(arrow.transform(), end, 0.5f);
+    // It stops in a wall.
+    flight.SetEase(Ease::Linear).OnComplete([&arrowBody] { arrowBody.SetIsKinematic(true); });
+    // One step a frame: the arrow goes where the last frame sent it, and the limb with it.
+    auto sentTo = [&] {
+        return drive == Drive::BodyMove ? arrowBody.position() : arrow.transform().position();
+    };
+    float gap = 0.0f;
+    for (int i = 0; i < 40; ++i) {
+        const Vector3 pin = sentTo() + Vector3(0.0f, 0.0f, 0.3f);
+        engine.Tick(Time::fixedDeltaTime());
+        gap = std::max(gap, Distance(pin, limb.transform().position()));
+    }
+    EXPECT_NEAR(limb.transform().position().z, 4.3f, 0.01f);
+    return gap;
+}
+
+} // namespace
+
+TEST(DrivenBodies, LimbPinnedToADrivenArrowFollowsWithinACentimetre) {
+    for (Drive drive : {Drive::TransformTween, Drive::BodyMove, Drive::KinematicArrow})
+        for (float limbMass : {0.5f, 5.0f, 50.0f})
+            EXPECT_LT(PinnedLimbGap(drive, limbMass), 0.01f) << int(drive) << " limb " << limbMass << " kg";
 }
