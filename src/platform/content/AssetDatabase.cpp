@@ -3,6 +3,7 @@
 #include "platform/log/EngineLog.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -865,14 +866,36 @@ bool AssetDatabase::Load(const std::filesystem::path& contentDir) {
                          ContentDetail::Found(value));
                 continue;
             }
+            // The engine itself relies on these two: everything starts on 0, queries skip 2.
+            const std::pair<int, std::string_view> fixed[] = {{0, "Default"}, {2, "Ignore Raycast"}};
+            std::array<std::string, Layers::Count> named;
             for (auto l = value.begin(); l != value.end(); ++l) {
                 Scoped e(at, l.key());
                 if (!l.value().is_number_integer() || l.value().get<long long>() < 0 ||
-                    l.value().get<long long>() >= Layers::Count)
+                    l.value().get<long long>() >= Layers::Count) {
                     at.Error("expected a layer number from 0 to 31, found " +
                              ContentDetail::Found(l.value()));
-                else
-                    Layers::SetName(static_cast<int>(l.value().get<long long>()), l.key());
+                    continue;
+                }
+                const int layer = static_cast<int>(l.value().get<long long>());
+                bool clash = false;
+                for (const auto& [number, name] : fixed)
+                    if ((number == layer) != (name == l.key())) {
+                        at.Error("layer " + std::to_string(number) + " is " + Quote(name) +
+                                 "; it cannot be renamed or moved");
+                        clash = true;
+                        break;
+                    }
+                if (clash) continue;
+                if (l.key().empty()) {
+                    at.Error("layer " + std::to_string(layer) + " needs a name");
+                } else if (!named[layer].empty()) {
+                    at.Error("layer " + std::to_string(layer) + " is named both " + Quote(named[layer]) +
+                             " and " + Quote(l.key()));
+                } else {
+                    named[layer] = l.key();
+                    Layers::SetName(layer, l.key());
+                }
             }
         } else {
             at.Error("unknown key " + Quote(it.key()) + " in game.json");

@@ -78,6 +78,7 @@ struct ColliderState {
     // The transform pose last pushed into `object`.
     Vector3 position{0.0f};
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    bool warned = false; // about its content
     // `object`'s pose in the last step: where a trigger carried by a body sweeps from.
     btTransform stepPose = btTransform::getIdentity();
 };
@@ -272,6 +273,7 @@ struct PhysicsWorld::Impl {
     void FinishDrives();
     void Sweep();
     void BoostDrivenJoints();
+    void CheckInvariants() const;
     // The collider a contact point or ray hit on `object` belongs to (`index`: compound child).
     static Collider* ColliderOf(const btCollisionObject* object, int index);
     // The collider's world pose as Bullet has it.

@@ -6,6 +6,8 @@
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/scene/SceneObject.h"
 
+#include <algorithm>
+#include <cassert>
 #include <string>
 
 namespace Platform {
@@ -72,6 +74,7 @@ void PhysicsWorld::Impl::Register(Collider& c) {
     if (!c._state) c._state = std::make_unique<ColliderState>();
     ColliderState& st = *c._state;
     if (st.world == this) return;
+    assert(!st.world && "a collider is in one world at a time");
     st.world = this;
     st.dirty = true;
     colliders.push_back(&c);
@@ -99,6 +102,7 @@ void PhysicsWorld::Impl::Register(Rigidbody& rb) {
     if (!rb._state) rb._state = std::make_unique<BodyState>();
     BodyState& st = *rb._state;
     if (st.world == this) return;
+    assert(!st.world && "a body is in one world at a time");
     st.world = this;
     st.compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, st.compound.get(), btVector3(0, 0, 0));
@@ -156,6 +160,7 @@ void PhysicsWorld::Impl::Unregister(Rigidbody& rb) {
 void PhysicsWorld::Impl::Register(Joint& j) {
     if (!j._state) j._state = std::make_unique<JointState>();
     if (j._state->world == this) return;
+    assert(!j._state->world && "a joint is in one world at a time");
     j._state->world = this;
     joints.push_back(&j);
     MarkDirty(j);
@@ -182,6 +187,38 @@ void PhysicsWorld::Impl::MarkDirty(Joint& j) {
 // ---------------------------------------------------------------------------------------------
 // The step
 
+// What this folder's own code keeps true between steps; a break is a bug here, not in content.
+void PhysicsWorld::Impl::CheckInvariants() const {
+#ifndef NDEBUG
+    for (const Collider* c : colliders) {
+        const ColliderState& st = *c->_state;
+        assert(st.world == this);
+        assert(!(st.inCompound && st.object) && "a collider is in its body's compound or on its own object");
+        assert((!st.inCompound || (st.body && st.body->_state->world == this)) &&
+               "compounds belong to live bodies");
+        assert((!st.object || st.object->getUserPointer() == &st.info) && "own objects point at their info");
+    }
+    for (const Rigidbody* rb : bodies) {
+        const BodyState& st = *rb->_state;
+        assert(st.world == this && st.body && st.compound);
+        assert(st.body->getUserPointer() == &st.info);
+        assert(!st.driven && "drives end with their step");
+        assert(st.kinematic == st.body->isKinematicObject() && "a driven body is kinematic only in its step");
+    }
+    for (const Joint* j : joints) {
+        const JointState& st = *j->_state;
+        assert(st.world == this);
+        assert((!st.constraint || (st.a && st.a->_state->world == this)) && "constraints join live bodies");
+        assert((!st.b || !st.constraint || st.b->_state->world == this) && "constraints join live bodies");
+    }
+    assert(driven.empty() && sweeps.empty());
+    assert(std::adjacent_find(pairs.begin(), pairs.end(),
+                              [](const Pair& x, const Pair& y) { return !(x < y); }) == pairs.end() &&
+           "touching pairs are sorted and unique");
+    assert(notifyScratch.empty() || delivering);
+#endif
+}
+
 void PhysicsWorld::Impl::Step(float dt) {
     if (dt <= 0.0f || stepping) return;
     stepping = true;
@@ -196,6 +233,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     WriteBack();
     events.clear();
     Gather(events);
+    CheckInvariants();
     stepping = false;
     // Callbacks may change the world (and even step it): they read the list apart from the one
     // the next step fills. Both keep their capacity; only a step inside a callback needs a third.

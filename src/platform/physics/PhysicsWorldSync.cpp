@@ -1,5 +1,6 @@
 // Body sync: which collider lives where (own objects, compounds, mass), and poses between the
 // transforms and Bullet before and after each step.
+#include "platform/log/EngineLog.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -47,6 +48,13 @@ int Depth(const Transform& t) {
 // Pose of a collider's shape centre from its transform.
 btTransform ColliderWorld(const ScaledShape& s, const Vector3& pos, const Quaternion& rot) {
     return ToBt(pos + rot * s.center, rot);
+}
+
+bool SaneShape(const ColliderShape& s) {
+    auto sane = [](float v) { return std::isfinite(v) && v >= 0.0f; };
+    return sane(s.size.x) && sane(s.size.y) && sane(s.size.z) && sane(s.radius) && sane(s.height) &&
+           std::isfinite(s.center.x) && std::isfinite(s.center.y) && std::isfinite(s.center.z) &&
+           s.direction >= 0 && s.direction <= 2;
 }
 
 } // namespace
@@ -166,7 +174,14 @@ void PhysicsWorld::Impl::Rebuild(Collider& c, Rigidbody* body) {
     RemovePresence(c);
     const Transform& t = c.transform();
     st.scale = t.lossyScale();
-    st.scaled = Scale(c.shape(), st.scale);
+    const ColliderShape shape = c.shape();
+    if (!st.warned && !SaneShape(shape)) {
+        EngineLog::Warning("Physics: the collider on \"" + c.sceneObject().name() +
+                           "\" has a negative or non-finite size (or a capsule direction outside 0..2); "
+                           "it uses the nearest sane shape");
+        st.warned = true;
+    }
+    st.scaled = Scale(shape, st.scale);
     st.shape = MakeShape(st.scaled);
     st.shape->setUserPointer(&c);
     st.trigger = c._isTrigger;

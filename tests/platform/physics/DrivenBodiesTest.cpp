@@ -184,3 +184,80 @@ TEST(DrivenBodies, LimbPinnedToADrivenArrowFollowsWithinACentimetre) {
         for (float limbMass : {0.5f, 5.0f, 50.0f})
             EXPECT_LT(PinnedLimbGap(drive, limbMass), 0.01f) << int(drive) << " limb " << limbMass << " kg";
 }
+
+TEST(DrivenBodies, KinematicBodiesMeetFixedOnesOnlyWhenOneAsks) {
+    struct Case {
+        const char* name;
+        bool otherHasBody; // a kinematic body, or a static collider
+        bool asks;
+        bool askLate; // after joining the world
+    } cases[] = {
+        {"kinematic pair, nobody asks", true, false, false},
+        {"kinematic pair, the mover asks", true, true, false},
+        {"kinematic pair, asked after joining", true, true, true},
+        {"kinematic against static, nobody asks", false, false, false},
+        {"kinematic against static, the mover asks", false, true, false},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        SceneObject& limb = Make("Limb", Vector3(0.0f));
+        AddSphere(limb, 0.1f);
+        if (c.otherHasBody) AddBody(limb, 1.0f, false, true);
+        auto& limbLog = limb.AddComponent<Recorder>();
+        SceneObject& arrow = Make("Arrow", {0.0f, 0.0f, -2.0f});
+        AddBox(arrow, {0.02f, 0.02f, 0.7f});
+        Rigidbody& body = AddBody(arrow, 0.05f, false, true);
+        body.SetKinematicContacts(c.asks && !c.askLate);
+        auto& arrowLog = arrow.AddComponent<Recorder>();
+        engine.AdvanceFrames(2);
+        body.SetKinematicContacts(c.asks);
+        Tweens::Move(arrow.transform(), {0.0f, 0.0f, 2.0f}, 0.1f).SetEase(Ease::Linear).SetUpdate(true);
+        engine.Advance(0.5f);
+        EXPECT_EQ(limbLog.Count("hit Arrow"), c.asks ? 1 : 0) << c.name;
+        EXPECT_EQ(arrowLog.Count("hit Limb"), c.asks ? 1 : 0) << c.name;
+        if (c.asks && !arrowLog.collisions.empty()) {
+            EXPECT_GT(arrowLog.collisions[0].relativeVelocity.z, -50.0f) << c.name;
+            EXPECT_LT(arrowLog.collisions[0].relativeVelocity.z, -20.0f) << c.name; // the limb comes at it
+        }
+    }
+}
+
+TEST(DrivenBodies, BodyMoveIsAPhysicsMoveOnGameTime) {
+    Engine engine;
+    Ground();
+    // A climber on a rope: a dynamic body under gravity, carried down by the tween.
+    SceneObject& climber = Make("Climber", {0.0f, 5.0f, 0.0f});
+    AddBox(climber, {0.4f, 1.0f, 0.4f});
+    Rigidbody& body = AddBody(climber, 60.0f);
+    // Something in the way at the foot of the rope.
+    SceneObject& ball = Make("Ball", {0.0f, 0.3f, 0.1f});
+    AddSphere(ball, 0.3f);
+    AddBody(ball, 1.0f);
+    auto& ballLog = ball.AddComponent<Recorder>();
+    engine.AdvanceFrames(1);
+
+    Time::SetTimeScale(0.5f);
+    bool done = false;
+    Tweens::BodyMove(body, {0.0f, 0.5f, 0.0f}, 1.0f).SetEase(Ease::Linear).OnComplete([&] { done = true; });
+    Tweens::BodyRotate(body, {0.0f, 90.0f, 0.0f}, 1.0f).SetEase(Ease::Linear);
+    engine.Advance(1.0f); // half a second of game time
+    // Where the tween had it a step ago (a frame to start, a step to get there).
+    EXPECT_NEAR(climber.transform().position().y, 2.75f, 0.2f);
+    EXPECT_FALSE(done);
+    engine.Advance(1.1f);
+    EXPECT_TRUE(done);
+    EXPECT_NEAR(climber.transform().position().y, 0.5f, 0.02f);
+    EXPECT_LT(Angle(climber.transform().rotation(), Euler(0.0f, 90.0f, 0.0f)), 0.5f);
+    // Pushed out of the way, not passed through: beside the climber once things settle.
+    EXPECT_GE(ballLog.Count("hit Climber"), 1);
+    Time::SetTimeScale(1.0f);
+    engine.Advance(1.0f);
+    const Vector3 offset = ball.transform().position() - climber.transform().position();
+    EXPECT_GT(std::max(std::fabs(offset.x), std::fabs(offset.z)), 0.47f);
+
+    // The tween dies with the body.
+    Tween again = Tweens::BodyMove(body, {0.0f, 3.0f, 0.0f}, 1.0f);
+    Scene::Current().DestroyImmediate(body);
+    engine.Advance(0.2f);
+    EXPECT_FALSE(again.IsActive());
+}
