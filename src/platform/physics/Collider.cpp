@@ -14,6 +14,7 @@ BOWMAN_REGISTER(CapsuleCollider, "CapsuleCollider");
 
 void Collider::DescribeContent(TypeBuilder<Collider>& t) {
     t.Field("isTrigger", &Collider::_isTrigger);
+    t.Field("tappable", &Collider::_tappable);
     t.Field("center", &Collider::_center);
 }
 void BoxCollider::DescribeContent(TypeBuilder<BoxCollider>& t) {

@@ -37,6 +37,9 @@ public:
 
     bool isTrigger() const { return _isTrigger; }
     void SetIsTrigger(bool trigger);
+    // Scene taps go through triggers to what lies behind them, unless the trigger asks for them.
+    bool tappable() const { return _tappable; }
+    void SetTappable(bool tappable) { _tappable = tappable; }
     // The nearest body on this object or a parent; null for a static collider.
     Rigidbody* attachedRigidbody() const;
     int layer() const;
@@ -56,6 +59,7 @@ private:
     friend struct PhysicsDetail::Access;
 
     bool _isTrigger = false;
+    bool _tappable = false;
     std::unique_ptr<PhysicsDetail::ColliderState> _state;
 };
 

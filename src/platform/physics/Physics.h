@@ -15,7 +15,8 @@ class Rigidbody;
 class Transform;
 
 // Whether a query reports trigger colliders; UseGlobal follows Physics::queriesHitTriggers().
-enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
+// Tappable: only the triggers that ask to be tapped (Collider::tappable), as scene taps do.
+enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide, Tappable };
 
 struct RaycastHit {
     Vector3 point{0.0f};

@@ -180,9 +180,10 @@ template <class Fn> void ForEachCollider(const btCollisionObject* object, Fn&& f
             fn(*c, object->getWorldTransform() * compound->getChildTransform(i));
 }
 
-bool Accepts(const Collider& c, LayerMask mask, bool hitTriggers) {
+bool Accepts(const Collider& c, LayerMask mask, QueryTriggerInteraction triggers, bool hitTriggers) {
     const ColliderState& st = *Access::State(c);
-    if (st.trigger && !hitTriggers) return false;
+    if (st.trigger && !(triggers == QueryTriggerInteraction::Tappable ? c.tappable() : hitTriggers))
+        return false;
     return mask.Contains(st.layer);
 }
 
@@ -215,7 +216,7 @@ void CastRay(PhysicsWorld::Impl& impl, const Ray& ray, float maxDistance, LayerM
 
     for (const btCollisionObject* object : found)
         ForEachCollider(object, [&](Collider& c, const btTransform& pose) {
-            if (!Accepts(c, mask, hitTriggers)) return;
+            if (!Accepts(c, mask, triggers, hitTriggers)) return;
             RayHit h;
             if (!RayShape(ray.origin, d, ShapeInWorld(*Access::State(c), pose), h) || h.t > maxDistance)
                 return;
@@ -267,7 +268,7 @@ int PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::vector
     _impl->broadphase.aabbTest(ToBt(centre) - r, ToBt(centre) + r, cb);
     for (const btCollisionObject* object : found)
         ForEachCollider(object, [&](Collider& c, const btTransform& pose) {
-            if (Accepts(c, mask, hitTriggers) &&
+            if (Accepts(c, mask, triggers, hitTriggers) &&
                 SphereOverlaps(centre, radius, ShapeInWorld(*Access::State(c), pose)))
                 results.emplace_back(&c);
         });

@@ -204,7 +204,7 @@ void InputModule::CastTap(const Vector2& position) {
     ++_tapsCast;
     RaycastHit hit;
     if (!world->Raycast(camera->ScreenPointToRay(position), &hit, Physics::Infinity,
-                        Physics::DefaultRaycastLayers, QueryTriggerInteraction::UseGlobal))
+                        Physics::DefaultRaycastLayers, QueryTriggerInteraction::Tappable))
         return;
     Collider* collider = hit.collider.Get();
     if (!collider) return;
