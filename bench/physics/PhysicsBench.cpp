@@ -1,7 +1,7 @@
 // A scene of 40 humanoid ragdolls (11 bodies, 10 joints each) and 200 static colliders: one
-// step while all are kinematic and while all fall, 1,000 ray casts and sphere overlaps, and
-// physics time per real second at two time scales. The baseline is the same scene built
-// directly on Bullet the way Bullet's own ragdoll example builds it.
+// step while all are kinematic (alone, and with 20 fast arrows swept through them) and while all
+// fall, 1,000 ray casts and sphere overlaps, and physics time per real second at two time scales. The
+// baseline is the same scene built directly on Bullet the way Bullet's own ragdoll example builds it.
 #include "RatioReporter.h"
 #include "platform/app/Engine.h"
 #include "platform/physics/Collider.h"
@@ -246,6 +246,36 @@ void BM_KinematicDolls(benchmark::State& state) {
     PerStepCounters(state);
 }
 
+// The kinematic dolls with 20 arrows flying through them at 80 m/s, moved by their transforms
+// (as tweens move them) and swept for what they pass each step.
+void BM_KinematicDollsAndArrows(benchmark::State& state) {
+    OurScene scene(true);
+    constexpr int Arrows = 20;
+    std::vector<SceneObject*> arrows;
+    for (int a = 0; a < Arrows; ++a) {
+        SceneObject& arrow = scene.engine->scene().CreateObject("Arrow");
+        arrow.transform().SetPosition({a * 1.1f - 11.0f, 1.0f + 0.03f * a, -12.0f});
+        arrow.AddComponent<BoxCollider>().SetSize({0.02f, 0.02f, 0.7f});
+        auto& rb = arrow.AddComponent<Rigidbody>();
+        rb.SetMass(0.05f);
+        rb.SetUseGravity(false);
+        arrows.push_back(&arrow);
+    }
+    int t = 0;
+    for (auto _ : state) {
+        const float sway = 0.05f * std::sin(0.1f * static_cast<float>(++t));
+        for (int d = 0; d < Dolls; ++d)
+            scene.roots[d]->transform().SetPosition(DollOrigin(d) + Vector3(sway, 0.0f, 0.0f));
+        for (SceneObject* arrow : arrows) {
+            Vector3 p = arrow->transform().position();
+            p.z = p.z > 12.0f ? -12.0f : p.z + 80.0f * Step;
+            arrow->transform().SetPosition(p);
+        }
+        scene.world().Step(Step);
+    }
+    PerStepCounters(state);
+}
+
 void BM_FallingDolls(benchmark::State& state) {
     auto scene = std::make_unique<OurScene>(false, 0.3f);
     int steps = 0;
@@ -376,6 +406,7 @@ void BM_RealSecond(benchmark::State& state) {
 }
 
 BENCHMARK(BM_KinematicDolls)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_KinematicDollsAndArrows)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_FallingDolls)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_BulletRagdolls)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Raycasts1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
@@ -399,6 +430,8 @@ int main(int argc, char** argv) {
             Goal{"kinematic_dolls_vs_bullet_falling", "BM_KinematicDolls/real_time",
                  "BM_BulletRagdolls/real_time", "<=", 1.0},
             Goal{"kinematic_dolls_frame_share", "BM_KinematicDolls/real_time", "", "<", 0.09, "frame_share"},
+            Goal{"twenty_swept_arrows_vs_kinematic_dolls", "BM_KinematicDollsAndArrows/real_time",
+                 "BM_KinematicDolls/real_time", "<=", 2.0},
             Goal{"raycasts_vs_bullet", "BM_Raycasts1000/real_time", "BM_BulletRaycasts1000/real_time",
                  "<=", 1.0},
             Goal{"overlaps_vs_bullet", "BM_Overlaps1000/real_time", "BM_BulletOverlaps1000/real_time",

@@ -1,5 +1,6 @@
 #pragma once
-// The engine's physics facility. Each fixed step it pushes moved transforms into the world,
+// The engine's physics facility. Each fixed step it pushes moved transforms into the world (a
+// body that game code moved is carried there as a kinematic body and swept for what it passed),
 // simulates one step, writes dynamic bodies back, then delivers the trigger and collision
 // callbacks gathered during the step. Colliders, bodies and joints join it when enabled.
 #include "platform/app/EngineModule.h"
