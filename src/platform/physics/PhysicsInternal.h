@@ -307,6 +307,8 @@ struct PhysicsWorld::Impl {
     bool delivering = false;
     // The components a notification walks; nested notifications stack on the end.
     std::vector<Ref<Component>> notifyScratch;
+    // The broadphase candidates of a query (queries call nothing that queries again).
+    std::vector<const btCollisionObject*> queryScratch;
     std::vector<Rigidbody*> writeList;
     std::vector<Rigidbody*> driven;
     std::vector<SweepJob> sweeps;

@@ -203,7 +203,8 @@ void CastRay(PhysicsWorld::Impl& impl, const Ray& ray, float maxDistance, LayerM
     const float reach = std::min(maxDistance, BroadphaseReach);
     const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + d * reach);
 
-    std::vector<const btCollisionObject*> found;
+    std::vector<const btCollisionObject*>& found = impl.queryScratch;
+    found.clear();
     Candidates cb;
     cb.out = &found;
     const btVector3 dir = ToBt(d);
@@ -261,7 +262,8 @@ int PhysicsWorld::OverlapSphere(const Vector3& centre, float radius, std::vector
     const bool hitTriggers = triggers == QueryTriggerInteraction::UseGlobal
                                  ? _impl->queriesHitTriggers
                                  : triggers == QueryTriggerInteraction::Collide;
-    std::vector<const btCollisionObject*> found;
+    std::vector<const btCollisionObject*>& found = _impl->queryScratch;
+    found.clear();
     BoxCandidates cb;
     cb.out = &found;
     const btVector3 r(radius, radius, radius);

@@ -1,5 +1,6 @@
 // A steady physics step (resting stacks, a swinging chain, a kinematic body and a driven one on
-// the move, a body resting in a trigger) allocates nothing, neither in our code nor in Bullet's.
+// the move, a body resting in a trigger) and a frame's queries allocate nothing, neither in our
+// code nor in Bullet's.
 #include "PhysicsTestSupport.h"
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -124,11 +125,17 @@ TEST(SteadyStep, AllocatesNothing) {
     AddBody(dart, 0.05f, false);
 
     PhysicsWorld& world = PhysicsWorld::Get();
+    std::vector<Ref<Collider>> near;
+    int seen = 0;
     auto step = [&](int i) {
         const float phase = 0.05f * static_cast<float>(i);
         platform.transform().SetPosition({-6.0f, 2.0f + std::sin(phase), 0.0f});
         dart.transform().SetPosition({8.0f * std::sin(phase), 4.0f, -8.0f}); // swept each step
         world.Step(0.02f);
+        // A frame's queries: the aim's ray and a blast's sphere.
+        RaycastHit hit;
+        seen += Physics::Raycast(Ray({0.0f, 0.5f, -10.0f}, {0.0f, 0.0f, 1.0f}), hit);
+        seen += Physics::OverlapSphere({0.0f, 0.5f, 3.0f}, 2.0f, near);
     };
     for (int i = 0; i < 200; ++i)
         step(i);
@@ -138,7 +145,8 @@ TEST(SteadyStep, AllocatesNothing) {
         step(i);
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
-    // The scene was busy: the chain swings and the crates rest.
+    // The scene was busy: the queries found things, the chain swings, a body rests in the volume.
+    EXPECT_GT(seen, 600);
     EXPECT_GT(above->velocity().y * above->velocity().y + above->velocity().x * above->velocity().x, 0.0f);
     EXPECT_TRUE(volume.GetComponent<Recorder>()->log == std::vector<std::string>{"enter Resting"});
 }
