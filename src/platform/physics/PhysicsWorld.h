@@ -35,7 +35,8 @@ public:
     bool GetIgnoreLayerCollision(int a, int b) const;
 
     void FixedStep(Engine& engine, float step) override;
-    // One step of `seconds` with its callbacks, as the engine's fixed step runs it.
+    // One step of `seconds` with its callbacks, as the engine's fixed step runs it. Further steps
+    // in the same frame hold a dynamic body that game code moved in it still.
     void Step(float seconds);
     void SyncTransforms();
 
