@@ -11,5 +11,6 @@ std::filesystem::path ContentDirectory(const Options& options);
 // fault (file, JSON path, reason) and a summary. 0 when all is well, 1 otherwise.
 int CheckContentCommand(const Options& options);
 
-// Plays until a stop condition, the window closing or a quit; returns the process exit code.
+// Plays until a stop condition, the window closing or a quit (a GameRun of every step);
+// returns the process exit code.
 int RunGame(const Options& options);

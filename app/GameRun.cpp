@@ -1,0 +1,311 @@
+#include "GameRun.h"
+
+#include "EventLog.h"
+#include "FrameStats.h"
+#include "Game.h"
+#include "Script.h"
+#include "platform/app/Application.h"
+#include "platform/app/Engine.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/content/AssetDatabase.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/log/EngineLog.h"
+#include "platform/math/Random.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/Input.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+#include "platform/storage/Storage.h"
+#include "platform/ui/UIModule.h"
+
+#include <ctime>
+#include <iostream>
+#include <thread>
+
+#ifndef BOWMAN_VERSION
+#define BOWMAN_VERSION "0.0.0"
+#endif
+
+using namespace Platform;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string SceneFileOf(const Options& options, const Content::AssetDatabase& db) {
+    if (!options.scene.empty()) return "scenes/" + options.scene + ".json";
+    if (!db.firstScene().empty()) return db.firstScene();
+    return "scenes/main.json";
+}
+
+// A name for an F12 screenshot in the data directory.
+fs::path ScreenshotPath() {
+    const std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    try {
+        return Storage::PathOf(std::string("screenshot-") + stamp + ".png");
+    } catch (const FileError&) {
+        return fs::path(std::string("screenshot-") + stamp + ".png");
+    }
+}
+
+} // namespace
+
+int RunGame(const Options& options) {
+    return GameRun(options).Run();
+}
+
+GameRun::GameRun(Options options) : _options(std::move(options)) {}
+
+GameRun::~GameRun() {
+    if (_hapticsListener >= 0) Haptics::RemoveListener(_hapticsListener);
+}
+
+bool GameRun::Fail(int code) {
+    _exitCode = code;
+    return false;
+}
+
+int GameRun::Run() {
+    if (!OpenDevices() || !OpenLogs() || !LoadContent()) return _exitCode;
+    while (Frame()) {
+    }
+    return Finish();
+}
+
+bool GameRun::OpenDevices() {
+    Application::ResetQuit();
+    if (!_options.dataDir.empty()) {
+        std::error_code ec;
+        fs::create_directories(_options.dataDir, ec);
+        if (ec) {
+            EngineLog::Error("Cannot create data directory " + _options.dataDir + ": " + ec.message());
+            return Fail(1);
+        }
+        Application::SetPersistentDataPath(_options.dataDir);
+    }
+
+    _seed = _options.seed
+                ? *_options.seed
+                : static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffff);
+    Random::InitState(_seed);
+
+    const bool wantsGL = !_options.headless || !_options.screenshotFile.empty();
+    std::unique_ptr<RenderBackend> renderer;
+    if (wantsGL) {
+        WindowSettings settings;
+        settings.hidden = _options.headless;
+        settings.offscreen = _options.headless;
+        settings.vsync = !_options.fast;
+        _window = Window::Open(settings, _renderError);
+        if (_window) renderer = CreateGLRenderBackend(*_window, _renderError);
+        if (!renderer) _window.reset();
+    }
+
+    _stats = std::make_unique<FrameStats>();
+    _engine = std::make_unique<Engine>();
+    _input = &_engine->AddModule<InputModule>();
+    UIModule::Get();
+    _engine->AddModule<FrameStats::PhysicsStart>(*_stats);
+    PhysicsWorld::Get();
+    _engine->AddModule<FrameStats::PhysicsEnd>(*_stats);
+
+    std::unique_ptr<AudioBackend> audio;
+    if (!_options.audioOut.empty()) {
+        std::string error;
+        audio = OpenWaveFileOutput(_options.audioOut, error);
+        if (!audio) EngineLog::Error("Audio: cannot write " + _options.audioOut + ": " + error);
+    } else if (!_options.headless) {
+        audio = AudioModule::OpenDefaultOrNull();
+    }
+    _audio = &_engine->AddModule<AudioModule>(std::move(audio));
+
+    _drawing = renderer != nullptr;
+    _render = &_engine->AddModule<RenderModule>(std::move(renderer));
+    _render->SetDrawEveryFrame(_drawing && !_options.headless);
+    if (!_drawing) Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
+    return true;
+}
+
+bool GameRun::OpenLogs() {
+    // The log files open once the devices are known, so that they begin with these lines.
+    try {
+        const fs::path log = Storage::PathOf("bowman.log");
+        EngineLog::OpenFile(log.string());
+    } catch (const FileError& e) {
+        EngineLog::Warning(std::string("No log file in the data directory: ") + e.what());
+    }
+    if (!_options.logFile.empty() && !EngineLog::OpenFile(_options.logFile)) return Fail(1);
+    EngineLog::Info(std::string("Bowman ") + BOWMAN_VERSION + ", seed " + std::to_string(_seed));
+    if (_drawing)
+        EngineLog::Info("Renderer: " + _render->backend().deviceName() + " through " + _window->driver() +
+                        ", " + std::to_string(Screen::width()) + "x" + std::to_string(Screen::height()));
+    else
+        EngineLog::Info(std::string("Renderer: none") +
+                        (_renderError.empty() ? " (headless)" : " (" + _renderError + ")"));
+    EngineLog::Info("Audio: " + std::string(_audio->backend().name()));
+    if (!_options.headless && !_drawing)
+        EngineLog::Warning("No window could be opened; the game runs without drawing");
+
+    if (!_options.eventsFile.empty()) {
+        std::string error;
+        _events = EventLog::Open(_options.eventsFile, error);
+        if (!_events) {
+            EngineLog::Error(error);
+            return Fail(1);
+        }
+        // Every pulse the game plays goes into the event log too; the listener ends with this run.
+        EventLog* events = _events.get();
+        _hapticsListener =
+            Haptics::AddListener([events](const HapticRecord& r) { events->Write("haptic", r.ToJson()); });
+    }
+
+    if (!_options.scriptFile.empty()) {
+        std::vector<std::string> errors;
+        std::optional<Script> script = Script::Load(_options.scriptFile, errors);
+        if (!script) {
+            for (const std::string& e : errors)
+                EngineLog::Error(e);
+            return Fail(2);
+        }
+        _script = std::make_unique<Script>(std::move(*script));
+    }
+    return true;
+}
+
+bool GameRun::LoadContent() {
+    const fs::path contentDir = ContentDirectory(_options);
+    auto& db = _engine->AddModule<Content::AssetDatabase>();
+    const bool contentOk = db.Load(contentDir);
+    for (const Content::ContentError& e : db.errors())
+        EngineLog::Error(e.ToString());
+    const std::string sceneFile = SceneFileOf(_options, db);
+    if (!fs::exists(contentDir / sceneFile)) {
+        EngineLog::Error("No scene " + (contentDir / sceneFile).generic_string());
+        return Fail(1);
+    }
+    const size_t errorsBefore = db.errors().size();
+    db.LoadScene(sceneFile, _engine->scene());
+    for (size_t i = errorsBefore; i < db.errors().size(); ++i)
+        EngineLog::Error(db.errors()[i].ToString());
+    EngineLog::Info(
+        "Scene " + sceneFile + ": " + std::to_string(_engine->scene().objectCount()) + " objects" +
+        (contentOk && db.errors().size() == errorsBefore ? "" : " (content has faults, see above)"));
+    return true;
+}
+
+double GameRun::playClock() const {
+    return _engine->time().unscaledTime + _pausedFor;
+}
+
+void GameRun::SetPaused(bool pause) {
+    if (pause == _paused) return;
+    _paused = pause;
+    Application::SetFocused(!pause);
+    _engine->SetApplicationPaused(pause);
+    if (_events) _events->Write("pause", {{"paused", pause}});
+}
+
+void GameRun::HandleKey(KeyCode key) {
+    if (key == KeyCode::Escape) SetPaused(!_paused);
+    if (key == KeyCode::F12) _render->RequestScreenshot(ScreenshotPath().string());
+}
+
+void GameRun::DeliverScript() {
+    if (!_script) return;
+    _script->Deliver(_engine->time().frameCount, playClock(), _engine->scene(), *_input,
+                     [this](const ScriptStep& step, std::optional<Vector2> point) {
+                         if (step.action == ScriptStep::Action::Key) HandleKey(step.key);
+                         if (!_events) return;
+                         nlohmann::json f = {{"line", step.line}};
+                         if (point) f["x"] = point->x, f["y"] = point->y;
+                         if (!step.target.empty()) f["target"] = step.target;
+                         _events->Write("script", f);
+                     });
+}
+
+bool GameRun::Frame() {
+    if (_started == Clock::time_point()) {
+        _fixedFrames = _options.fast || _options.headless;
+        // A recording is made in real time, so a headless run that records keeps the clock's pace.
+        _paced = !_options.fast && (!_options.headless || !_options.audioOut.empty());
+        _started = Clock::now();
+        _last = _started;
+        _screenshotTaken = _options.screenshotFile.empty();
+        _screenshotsWritten = _render->screenshotsWritten();
+    }
+
+    const auto frameStart = Clock::now();
+    if (_window) {
+        const WindowEvents e = _window->PollEvents(_paused ? nullptr : _input);
+        if (e.focusLost) SetPaused(true);
+        if (e.focusGained) SetPaused(false);
+        for (KeyCode k : e.pressed)
+            HandleKey(k);
+        if (e.quit) return false;
+    }
+    if (Application::quitRequested()) return false;
+    if (_options.frames && _engine->time().frameCount >= *_options.frames) return false;
+    if (_options.seconds && playClock() + 1e-9 >= *_options.seconds) return false;
+    if (_options.headless && _screenshotTaken && !_options.screenshotFile.empty() && !_options.frames &&
+        !_options.seconds)
+        return false;
+
+    if (_paused) {
+        // A paused game keeps its window drawn at a low rate and nothing else moves.
+        DeliverScript();
+        if (_window && !_options.headless) _render->DrawNow();
+        if (!_paced) {
+            _pausedFor += 1.0 / 60.0;
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            _pausedFor += std::chrono::duration<double>(Clock::now() - frameStart).count();
+        }
+        _last = Clock::now();
+        return true;
+    }
+
+    DeliverScript();
+    if (_paused) return true; // the script paused the game
+    if (!_screenshotTaken && playClock() + 1e-9 >= _options.screenshotAt) {
+        _render->RequestScreenshot(_options.screenshotFile);
+        _screenshotTaken = true;
+    }
+
+    float delta = 1.0f / 60.0f;
+    if (!_fixedFrames) {
+        delta = std::chrono::duration<float>(frameStart - _last).count();
+        _last = frameStart;
+    }
+    const int64_t drawnBefore = _render->framesDrawn();
+    _stats->BeginFrame();
+    const auto tickStart = Clock::now();
+    _engine->Tick(delta);
+    const double tick = std::chrono::duration<double>(Clock::now() - tickStart).count();
+    _stats->EndFrame(tick, _render->framesDrawn() != drawnBefore ? _render->stats().seconds : 0.0);
+    if (_render->screenshotsWritten() != _screenshotsWritten) {
+        _screenshotsWritten = _render->screenshotsWritten();
+        if (_events) _events->Write("screenshot", {{"file", _render->lastScreenshot()}});
+    }
+
+    if (_paced) {
+        const int fps = _fixedFrames ? 60 : Application::isFocused() ? Application::targetFrameRate() : 10;
+        if (fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
+    }
+    return true;
+}
+
+int GameRun::Finish() {
+    _engine->QuitApplication();
+    if (_options.stats) {
+        const double wall = std::chrono::duration<double>(Clock::now() - _started).count();
+        std::cout << _stats->Report(wall) << std::flush;
+    }
+    if (!_options.screenshotFile.empty() && _render->screenshotsWritten() == 0) {
+        EngineLog::Error("No screenshot was written to " + _options.screenshotFile);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// One run of the game in the steps it takes: OpenDevices, OpenLogs, LoadContent, then Frame
+// until it says the run is over, then Finish. A step that fails returns false and leaves the
+// process exit code in exitCode(); the steps after it must not be called then.
+#include "Options.h"
+#include "platform/math/Math.h"
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+class EventLog;
+class FrameStats;
+class Script;
+struct ScriptStep;
+
+namespace Platform {
+class AudioModule;
+class Engine;
+class InputModule;
+class RenderModule;
+class Window;
+enum class KeyCode;
+} // namespace Platform
+
+class GameRun {
+public:
+    explicit GameRun(Options options);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // Every step in order; the process exit code.
+    int Run();
+
+    // The seed, the window and renderer (unless headless), the engine and its modules, audio.
+    bool OpenDevices();
+    // The data directory's log, --log, --events (with the haptics feed) and --script.
+    bool OpenLogs();
+    // The content and the first scene.
+    bool LoadContent();
+    // One pass of the frame loop: events, stop conditions, script, one tick (or a paused
+    // pass). False once the run is over.
+    bool Frame();
+    // The quit hooks, --stats and the check of the outputs; the process exit code.
+    int Finish();
+
+    int exitCode() const { return _exitCode; }
+    Platform::Engine& engine() { return *_engine; }
+    bool paused() const { return _paused; }
+    // The lifecycle pause, as losing focus or Escape asks for it.
+    void SetPaused(bool pause);
+    // Unscaled game time plus the time spent paused: what scripts, --seconds and --at count.
+    double playClock() const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    bool Fail(int code);
+    void HandleKey(Platform::KeyCode key);
+    void DeliverScript();
+
+    Options _options;
+    int _exitCode = 0;
+    int _seed = 0;
+
+    // The window outlives the engine: the renderer in the engine draws into it.
+    std::unique_ptr<Platform::Window> _window;
+    std::string _renderError;
+    std::unique_ptr<FrameStats> _stats;
+    std::unique_ptr<Platform::Engine> _engine;
+    Platform::InputModule* _input = nullptr;
+    Platform::AudioModule* _audio = nullptr;
+    Platform::RenderModule* _render = nullptr;
+    bool _drawing = false;
+
+    std::unique_ptr<EventLog> _events;
+    int _hapticsListener = -1;
+    std::unique_ptr<Script> _script;
+
+    bool _fixedFrames = false;
+    bool _paced = false;
+    Clock::time_point _started;
+    Clock::time_point _last;
+    bool _paused = false;
+    double _pausedFor = 0.0;
+    bool _screenshotTaken = true;
+    int _screenshotsWritten = 0;
+};
