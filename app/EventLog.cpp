@@ -23,8 +23,12 @@ std::unique_ptr<EventLog> EventLog::Open(const std::string& path, std::string& e
 
 EventLog::~EventLog() {
     Norvane::Systems::Core::Events::ChannelWatch::Set(nullptr);
+    if (!Flush()) EngineLog::Error("Events file " + _path + " could not be written completely");
+}
+
+bool EventLog::Flush() {
     _out.flush();
-    if (!_out) EngineLog::Error("Events file " + _path + " could not be written completely");
+    return static_cast<bool>(_out);
 }
 
 void EventLog::Write(const std::string& kind, nlohmann::json fields) {

@@ -19,6 +19,8 @@ public:
     // Adds "event", "frame", "time" and "unscaledTime" to `fields` and writes the line.
     void Write(const std::string& kind, nlohmann::json fields = nlohmann::json::object());
     int64_t linesWritten() const { return _lines; }
+    // False once a line could not be written (the log says so when it closes).
+    bool Flush();
 
 private:
     EventLog() = default;

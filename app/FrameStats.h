@@ -1,12 +1,14 @@
 #pragma once
 // --stats: how long each frame's work took, split into physics, rendering and the rest
-// (logic), with the mean and the 99th percentile of each.
+// (logic), with the mean and the 99th percentile of each. Memory stays the same however long
+// the run: each split is a histogram whose percentiles are within about 1 % of the exact ones.
 #include "platform/app/EngineModule.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
 
 class FrameStats {
 public:
@@ -36,23 +38,40 @@ public:
         FrameStats& _stats;
     };
 
+    // Durations in milliseconds, in logarithmic bins of 1/64 octave from 1 ns to about 5 min.
+    class Histogram {
+    public:
+        void Add(double milliseconds);
+        uint64_t count() const { return _count; }
+        Summary Summarise() const;
+
+    private:
+        static constexpr int BinsPerOctave = 64;
+        static constexpr double Lowest = 1e-6;
+        std::array<uint64_t, 38 * BinsPerOctave> _bins{};
+        uint64_t _count = 0;
+        double _sum = 0.0;
+        double _min = 0.0;
+        double _max = 0.0;
+    };
+
     void BeginFrame() { _physicsFrame = 0.0; }
     // `total` and `render` are the seconds of this frame's tick and of its render step.
     void EndFrame(double total, double render);
 
-    size_t frames() const { return _total.size(); }
-    Summary total() const { return Summarise(_total); }
-    Summary logic() const { return Summarise(_logic); }
-    Summary physics() const { return Summarise(_physics); }
-    Summary render() const { return Summarise(_render); }
+    uint64_t frames() const { return _total.count(); }
+    Summary total() const { return _total.Summarise(); }
+    Summary logic() const { return _logic.Summarise(); }
+    Summary physics() const { return _physics.Summarise(); }
+    Summary render() const { return _render.Summarise(); }
     // The lines --stats prints.
     std::string Report(double wallSeconds) const;
 
-    static Summary Summarise(std::vector<double> milliseconds);
+    static Summary Summarise(std::span<const double> milliseconds);
 
 private:
     using Clock = std::chrono::steady_clock;
     Clock::time_point _physicsStart;
     double _physicsFrame = 0.0;
-    std::vector<double> _total, _logic, _physics, _render;
+    Histogram _total, _logic, _physics, _render;
 };

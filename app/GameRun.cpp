@@ -116,7 +116,10 @@ bool GameRun::OpenDevices() {
     if (!_options.audioOut.empty()) {
         std::string error;
         audio = OpenWaveFileOutput(_options.audioOut, error);
-        if (!audio) EngineLog::Error("Audio: cannot write " + _options.audioOut + ": " + error);
+        if (!audio) {
+            EngineLog::Error("Audio: cannot write " + _options.audioOut + ": " + error);
+            return Fail(1);
+        }
     } else if (!_options.headless) {
         audio = AudioModule::OpenDefaultOrNull();
     }
@@ -133,6 +136,11 @@ bool GameRun::OpenLogs() {
     // The log files open once the devices are known, so that they begin with these lines.
     try {
         const fs::path log = Storage::PathOf("bowman.log");
+        // The last run's log is what a player sends after a crash; the run before it may go.
+        std::error_code ec;
+        if (fs::exists(log, ec)) fs::rename(log, Storage::PathOf("bowman.prev.log"), ec);
+        if (ec)
+            EngineLog::Warning("The last run's log could not be kept as bowman.prev.log: " + ec.message());
         EngineLog::OpenFile(log.string());
     } catch (const FileError& e) {
         EngineLog::Warning(std::string("No log file in the data directory: ") + e.what());
@@ -201,6 +209,17 @@ double GameRun::playClock() const {
 }
 
 void GameRun::SetPaused(bool pause) {
+    _chosenPause = pause;
+    ApplyPause();
+}
+
+void GameRun::SetFocused(bool focused) {
+    _unfocusedPause = !focused;
+    ApplyPause();
+}
+
+void GameRun::ApplyPause() {
+    const bool pause = _chosenPause || _unfocusedPause;
     if (pause == _paused) return;
     _paused = pause;
     Application::SetFocused(!pause);
@@ -209,13 +228,13 @@ void GameRun::SetPaused(bool pause) {
 }
 
 void GameRun::HandleKey(KeyCode key) {
-    if (key == KeyCode::Escape) SetPaused(!_paused);
+    if (key == KeyCode::Escape) SetPaused(!_chosenPause);
     if (key == KeyCode::F12) _render->RequestScreenshot(ScreenshotPath().string());
 }
 
 void GameRun::DeliverScript() {
     if (!_script) return;
-    _script->Deliver(_engine->time().frameCount, playClock(), _engine->scene(), *_input,
+    _script->Deliver(_framesRun, playClock(), _engine->scene(), *_input,
                      [this](const ScriptStep& step, std::optional<Vector2> point) {
                          if (step.action == ScriptStep::Action::Key) HandleKey(step.key);
                          if (!_events) return;
@@ -229,8 +248,7 @@ void GameRun::DeliverScript() {
 bool GameRun::Frame() {
     if (_started == Clock::time_point()) {
         _fixedFrames = _options.fast || _options.headless;
-        // A recording is made in real time, so a headless run that records keeps the clock's pace.
-        _paced = !_options.fast && (!_options.headless || !_options.audioOut.empty());
+        _paced = !_options.fast && !_options.headless;
         _started = Clock::now();
         _last = _started;
         _screenshotTaken = _options.screenshotFile.empty();
@@ -240,19 +258,20 @@ bool GameRun::Frame() {
     const auto frameStart = Clock::now();
     if (_window) {
         const WindowEvents e = _window->PollEvents(_paused ? nullptr : _input);
-        if (e.focusLost) SetPaused(true);
-        if (e.focusGained) SetPaused(false);
+        if (e.focusLost) SetFocused(false);
+        if (e.focusGained) SetFocused(true);
         for (KeyCode k : e.pressed)
             HandleKey(k);
         if (e.quit) return false;
     }
     if (Application::quitRequested()) return false;
-    if (_options.frames && _engine->time().frameCount >= *_options.frames) return false;
+    if (_options.frames && _framesRun >= *_options.frames) return false;
     if (_options.seconds && playClock() + 1e-9 >= *_options.seconds) return false;
     if (_options.headless && _screenshotTaken && !_options.screenshotFile.empty() && !_options.frames &&
         !_options.seconds)
         return false;
 
+    ++_framesRun;
     if (_paused) {
         // A paused game keeps its window drawn at a low rate and nothing else moves.
         DeliverScript();
@@ -303,9 +322,17 @@ int GameRun::Finish() {
         const double wall = std::chrono::duration<double>(Clock::now() - _started).count();
         std::cout << _stats->Report(wall) << std::flush;
     }
+    // Every output asked for must be whole, or the run failed.
+    int code = 0;
     if (!_options.screenshotFile.empty() && _render->screenshotsWritten() == 0) {
         EngineLog::Error("No screenshot was written to " + _options.screenshotFile);
-        return 1;
+        code = 1;
     }
-    return 0;
+    std::string error;
+    if (!_audio->backend().Flush(error)) {
+        EngineLog::Error("Audio: " + error);
+        code = 1;
+    }
+    if (_events && !_events->Flush()) code = 1;
+    return code;
 }

@@ -50,8 +50,11 @@ public:
     int exitCode() const { return _exitCode; }
     Platform::Engine& engine() { return *_engine; }
     bool paused() const { return _paused; }
-    // The lifecycle pause, as losing focus or Escape asks for it.
+    int64_t framesRun() const { return _framesRun; }
+    // The lifecycle pause the player chooses (Escape); it outlasts a loss of focus.
     void SetPaused(bool pause);
+    // Losing the window's focus pauses; regaining it ends only that pause.
+    void SetFocused(bool focused);
     // Unscaled game time plus the time spent paused: what scripts, --seconds and --at count.
     double playClock() const;
 
@@ -61,6 +64,7 @@ private:
     bool Fail(int code);
     void HandleKey(Platform::KeyCode key);
     void DeliverScript();
+    void ApplyPause();
 
     Options _options;
     int _exitCode = 0;
@@ -84,7 +88,11 @@ private:
     bool _paced = false;
     Clock::time_point _started;
     Clock::time_point _last;
+    // Passes of the frame loop, paused or not: what --frames and frame-timed script steps count.
+    int64_t _framesRun = 0;
     bool _paused = false;
+    bool _chosenPause = false;
+    bool _unfocusedPause = false;
     double _pausedFor = 0.0;
     bool _screenshotTaken = true;
     int _screenshotsWritten = 0;

@@ -1,6 +1,41 @@
 #include "Options.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// CLI11's own range checks print the bounds of a double in full and let "nan" through.
+CLI::Validator Seconds(bool zeroAllowed) {
+    return CLI::Validator(
+        [zeroAllowed](std::string& text) -> std::string {
+            double value = 0.0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            const bool whole = ec == std::errc() && end == text.data() + text.size();
+            if (!whole || !std::isfinite(value) || value < 0.0 || (!zeroAllowed && value == 0.0))
+                return "'" + text + "' is not a number of seconds" +
+                       (zeroAllowed ? ", 0 or more" : " above 0");
+            return {};
+        },
+        zeroAllowed ? "SECONDS>=0" : "SECONDS>0");
+}
+
+CLI::Validator FrameCount() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            int64_t value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || end != text.data() + text.size() || value < 1)
+                return "'" + text + "' is not a number of frames from 1 to " +
+                       std::to_string(std::numeric_limits<int64_t>::max());
+            return {};
+        },
+        "FRAMES>0");
+}
+
+} // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     Options o;
@@ -15,9 +50,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option(
         "--scene", o.scene,
         "Scene of the content's scenes/ folder to start in (default: the one game.json names, else main)");
-    auto* frames = app.add_option("--frames", "Stop after this many frames")->check(CLI::PositiveNumber);
+    auto* frames = app.add_option("--frames", "Stop after this many frames")->check(FrameCount());
     auto* seconds = app.add_option("--seconds", "Stop after this many seconds of play (unscaled time)")
-                        ->check(CLI::PositiveNumber);
+                        ->check(Seconds(false));
     app.add_option("--script", o.scriptFile, "Timed pointer and key events, one JSON object a line")
         ->check(CLI::ExistingFile);
     app.add_option("--events", o.eventsFile, "Write one JSON line per channel raise (and other events) here");
@@ -25,7 +60,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     auto* shot = app.add_option("--screenshot", o.screenshotFile, "Save the frame at --at seconds as a PNG");
     app.add_option("--at", o.screenshotAt,
                    "Seconds of play before the screenshot (default 0: the first frame)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(Seconds(true))
         ->needs(shot);
     app.add_option("--audio-out", o.audioOut, "Write everything played to this WAV file");
     app.add_flag("--stats", o.stats, "Print frame statistics at the end");

@@ -22,7 +22,7 @@ using namespace Platform;
 
 namespace {
 
-std::optional<Options> Parse(std::vector<std::string> args, int& exitCode) {
+std::optional<Options> Parse(std::vector<std::string> args, int& exitCode, std::string* printed = nullptr) {
     args.insert(args.begin(), "bowman");
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -30,8 +30,9 @@ std::optional<Options> Parse(std::vector<std::string> args, int& exitCode) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     auto o = ParseOptions(static_cast<int>(argv.size()), argv.data(), exitCode);
-    testing::internal::GetCapturedStdout();
-    testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (printed) *printed = out + err;
     return o;
 }
 
@@ -67,14 +68,27 @@ TEST(Options, EveryOptionReadsIntoItsField) {
 }
 
 TEST(Options, BadCommandLinesAreRefusedWithAnExitCode) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--frames", "0"}, {"--frames", "x"},  {"--seconds", "-1"},
-        {"--at", "2"},     {"--seed", "many"}, {"--script", "/no/such/file.jsonl"},
-        {"--nonsense"}};
+    const std::vector<std::vector<std::string>> bad = {{"--frames", "0"},
+                                                       {"--frames", "x"},
+                                                       {"--frames", "1e20"},
+                                                       {"--frames", "99999999999999999999"},
+                                                       {"--seconds", "-1"},
+                                                       {"--seconds", "nan"},
+                                                       {"--seconds", "inf"},
+                                                       {"--seconds", "1e400"},
+                                                       {"--seconds", "0"},
+                                                       {"--screenshot", "s.png", "--at", "nan"},
+                                                       {"--screenshot", "s.png", "--at", "-inf"},
+                                                       {"--at", "2"},
+                                                       {"--seed", "many"},
+                                                       {"--script", "/no/such/file.jsonl"},
+                                                       {"--nonsense"}};
     for (const auto& args : bad) {
         int code = 0;
-        EXPECT_FALSE(Parse(args, code)) << args[0];
-        EXPECT_NE(code, 0) << args[0];
+        std::string printed;
+        EXPECT_FALSE(Parse(args, code, &printed)) << args.back();
+        EXPECT_NE(code, 0) << args.back();
+        EXPECT_LT(printed.size(), 200u) << "a short reason, no 309-digit bound: " << printed;
     }
     int code = -1;
     EXPECT_FALSE(Parse({"--help"}, code));
@@ -195,15 +209,23 @@ TEST(Script, A3DObjectIsTappedWhereTheCameraSeesIt) {
     EXPECT_FALSE(ScreenPositionOf(box));
 }
 
-TEST(FrameStats, MeanAndNinetyNinthPercentileByNearestRank) {
+TEST(FrameStats, MeanAndNinetyNinthPercentileByNearestRankWithinOnePercent) {
     std::vector<double> ms;
     for (int i = 1; i <= 200; ++i)
         ms.push_back(i);
     const auto s = FrameStats::Summarise(ms);
     EXPECT_DOUBLE_EQ(s.mean, 100.5);
-    EXPECT_DOUBLE_EQ(s.p99, 198.0);
-    EXPECT_DOUBLE_EQ(FrameStats::Summarise({7.0}).p99, 7.0);
+    EXPECT_NEAR(s.p99, 198.0, 198.0 * 0.01);
+    const std::vector<double> one = {7.0};
+    EXPECT_DOUBLE_EQ(FrameStats::Summarise(one).p99, 7.0);
     EXPECT_DOUBLE_EQ(FrameStats::Summarise({}).mean, 0.0);
+    // A long run with rare slow frames: 1 % at 40 ms sits exactly on the 99th rank.
+    FrameStats::Histogram h;
+    for (int i = 0; i < 2'000'000; ++i)
+        h.Add(i % 100 == 0 ? 40.0 : 0.25 + 1e-7 * (i % 1000));
+    EXPECT_EQ(h.count(), 2'000'000u);
+    EXPECT_NEAR(h.Summarise().p99, 0.25, 0.25 * 0.01);
+    EXPECT_NEAR(h.Summarise().mean, 0.99 * 0.25 + 0.01 * 40.0, 1e-3);
 }
 
 TEST(FrameStats, LogicIsWhatPhysicsAndRenderingLeave) {

@@ -1,12 +1,8 @@
-// The game's sound path on the real output: OpenAL's WAV writer, read back and measured.
+// The game's sound path on the real output: OpenAL's loopback device into a WAV file, read back and measured.
 #include "AudioFixture.h"
 #include "platform/audio/WaveMeasure.h"
 
-#include <chrono>
 #include <cmath>
-#include <thread>
-
-using Clock = std::chrono::steady_clock;
 
 // The same kind of content as the other tests, on an engine whose output is the WAV writer.
 TEST(GameWaveOutput, SlowMotionSoundIsAnOctaveLowerAndSetVolumeFadesIt) {
@@ -35,8 +31,6 @@ TEST(GameWaveOutput, SlowMotionSoundIsAnOctaveLowerAndSetVolumeFadesIt) {
     std::string error;
     auto backend = Platform::OpenWaveFileOutput(out, error);
     ASSERT_TRUE(backend) << error;
-    const auto start = Clock::now();
-    auto now = [&] { return std::chrono::duration<double>(Clock::now() - start).count(); };
     double played = 0.0, faded = 0.0;
     {
         Platform::Engine engine;
@@ -46,14 +40,10 @@ TEST(GameWaveOutput, SlowMotionSoundIsAnOctaveLowerAndSetVolumeFadesIt) {
         auto* system = db.Find<VeskAudioSystem>("AudioSystem");
         auto* alarm = db.Find<VeskAudioData>("Alarm");
         system->Initialize();
-        auto last = Clock::now();
+        auto now = [&] { return engine.time().unscaledTime; };
         auto runUntil = [&](double t) {
-            while (now() < t) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(8));
-                const auto n = Clock::now();
-                engine.Tick(std::chrono::duration<float>(n - last).count());
-                last = n;
-            }
+            while (now() < t)
+                engine.Tick(Platform::Engine::TestFrame);
         };
         system->StartSlowMotion();
         runUntil(0.1);

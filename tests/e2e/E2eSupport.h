@@ -63,11 +63,11 @@ inline fs::path WriteFile(const fs::path& path, const std::string& text) {
     return path;
 }
 
-// `args` are shell words; --data-dir and --events are added, pointing into a fresh directory.
+// `args` are shell words; --data-dir and --events are added, pointing into `dir`.
 // `env` goes before the command ("SDL_VIDEODRIVER=offscreen").
-inline Result Bowman(const std::string& name, const std::string& args, const std::string& env = "") {
+inline Result BowmanIn(const fs::path& dir, const std::string& args, const std::string& env = "") {
     Result r;
-    r.dir = FreshDir(name);
+    r.dir = dir;
     const fs::path events = r.dir / "events.jsonl";
     const std::string command = env + (env.empty() ? "" : " ") + std::string(BOWMAN_BIN_DIR) +
                                 "/bowman --data-dir '" + (r.dir / "data").string() + "' --events '" +
@@ -84,6 +84,11 @@ inline Result Bowman(const std::string& name, const std::string& args, const std
     for (std::string line; std::getline(in, line);)
         if (!line.empty()) r.events.push_back(nlohmann::json::parse(line));
     return r;
+}
+
+// As BowmanIn, in a fresh directory.
+inline Result Bowman(const std::string& name, const std::string& args, const std::string& env = "") {
+    return BowmanIn(FreshDir(name), args, env);
 }
 
 inline std::string ReadAll(const fs::path& path) {

@@ -112,6 +112,44 @@ TEST(Game, EscapePausesAndResumesThroughTheLifecycleChannelsAndSaves) {
     EXPECT_TRUE(fs::exists(r.dir / "data" / "data.pv"));
 }
 
+TEST(Game, AnOutputThatCannotBeWrittenFailsTheRun) {
+    const fs::path dir = FreshDir("outputs");
+    const std::string bowman = std::string(BOWMAN_BIN_DIR) +
+                               "/bowman --headless --fast --frames 30 --data-dir '" +
+                               (dir / "data").string() + "' ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"--audio-out '" + (dir / "no" / "such" / "dir.wav").string() + "'", "Audio: cannot write"},
+        {"--audio-out /dev/full", "could not be written completely"},
+        {"--events /dev/full", "could not be written completely"},
+        {"--events '" + (dir / "no" / "such" / "events.jsonl").string() + "'",
+         "cannot create the events file"},
+    };
+    for (const auto& [args, reason] : cases) {
+        std::string output;
+        FILE* pipe = popen((bowman + args + " 2>&1").c_str(), "r");
+        ASSERT_TRUE(pipe);
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            output.append(buffer, n);
+        const int status = pclose(pipe);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << args << "\n" << output;
+        EXPECT_NE(output.find(reason), std::string::npos) << args << "\n" << output;
+    }
+}
+
+TEST(Game, TheLastRunsLogIsKeptNextToTheNewOne) {
+    const fs::path dir = FreshDir("logs");
+    ASSERT_EQ(BowmanIn(dir, "--headless --frames 5 --seed 1").exitCode, 0);
+    ASSERT_EQ(BowmanIn(dir, "--headless --frames 5 --seed 2").exitCode, 0);
+    ASSERT_EQ(BowmanIn(dir, "--headless --frames 5 --seed 3").exitCode, 0);
+    const std::string previous = ReadAll(dir / "data" / "bowman.prev.log");
+    const std::string current = ReadAll(dir / "data" / "bowman.log");
+    EXPECT_NE(previous.find("seed 2"), std::string::npos) << previous;
+    EXPECT_EQ(previous.find("seed 3"), std::string::npos) << previous;
+    EXPECT_NE(current.find("seed 3"), std::string::npos) << current;
+    EXPECT_EQ(current.find("seed 2"), std::string::npos) << current;
+}
+
 TEST(Game, ContentCheckPassesOnTheShippedContentAndNamesEachFault) {
     const Result ok = Bowman("check", "--check-content");
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
@@ -144,19 +182,18 @@ TEST(Game, StatsReportFramesAndTheSplitOfEachFrame) {
         EXPECT_NE(r.output.find(row), std::string::npos) << row;
 }
 
-TEST(Game, AudioOutRecordsTheSandboxAmbience) {
+TEST(Game, AudioOutRecordsTheSandboxAmbienceForExactlyTheTimePlayed) {
     const Result r = Bowman("audio", "--headless --scene sandbox --seconds 1");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const fs::path wav = r.dir / "ambience.wav";
-    const Result rec =
-        Bowman("record", "--headless --scene sandbox --seconds 1 --audio-out '" + wav.string() + "'");
+    // --fast runs far quicker than real time; the recording still holds the simulated 1.5 s.
+    const Result rec = Bowman("record", "--headless --fast --scene sandbox --seconds 1.5 --audio-out '" +
+                                            wav.string() + "'");
     ASSERT_EQ(rec.exitCode, 0) << rec.output;
-    if (rec.output.find("Audio: null") != std::string::npos)
-        GTEST_SKIP() << "OpenAL's wave writer is not available here: " << rec.output;
     Platform::WavData data;
     std::string error;
     ASSERT_TRUE(Platform::ReadWavFile(wav.string(), data, error)) << error;
-    EXPECT_GT(data.seconds(), 0.5) << "a paced second of play";
+    EXPECT_NEAR(data.seconds(), 1.5, 1.0 / 60.0);
     double sum = 0.0;
     for (float s : data.samples)
         sum += static_cast<double>(s) * s;

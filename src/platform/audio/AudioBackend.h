@@ -48,6 +48,12 @@ public:
     virtual VoiceState State(Voice voice) const = 0;
     // Once per frame, `seconds` of real time after the last call.
     virtual void Advance(float seconds) = 0;
+    // Writes out what an output that records holds so far; false, with `error` saying why,
+    // when it could not be written.
+    virtual bool Flush(std::string& error) {
+        (void)error;
+        return true;
+    }
 };
 
 // Keeps every voice's playing state and position on the engine's clock and plays nothing.
@@ -56,9 +62,9 @@ std::unique_ptr<AudioBackend> CreateNullAudioBackend();
 // The system's default output device through OpenAL; null when none can be opened.
 std::unique_ptr<AudioBackend> OpenDefaultAudioDevice();
 
-// Writes everything played to a WAV file (OpenAL's wave writer, in real time). The output must be
-// chosen before any other audio device of the process is opened, and every later open writes
-// to the same path. Null, with `error` saying why, when that is not possible.
+// Writes everything played to a WAV file (16-bit stereo, 44100 Hz): each Advance mixes exactly
+// its seconds, so the file holds the time the engine ran, at any speed. The file is complete
+// after Flush and when the output closes. Null, with `error` saying why, when it cannot be made.
 std::unique_ptr<AudioBackend> OpenWaveFileOutput(const std::string& path, std::string& error);
 
 } // namespace Platform

@@ -4,67 +4,111 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
+#include <array>
 #include <fstream>
-#include <mutex>
-#include <optional>
-#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
 namespace Platform {
 namespace {
 
-// OpenAL Soft reads its configuration once per process, at the first device open; the wave
-// writer's file name is part of it.
-struct ProcessConfig {
-    std::mutex mutex;
-    bool loaded = false;
-    std::string wavePath;
-};
-ProcessConfig& processConfig() {
-    static ProcessConfig c;
-    return c;
-}
-
-class ScopedEnv {
+// The WAV output: a loopback device whose mix is pulled once a frame for exactly the frame's
+// time, so a recording holds the time the game simulated however fast it ran.
+class WaveRecorder {
 public:
-    ScopedEnv(const char* name, const std::string& value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        setenv(name, value.c_str(), 1);
+    static constexpr int Rate = 44100;
+    static constexpr int Channels = 2;
+
+    WaveRecorder(ALCdevice* device, LPALCRENDERSAMPLESSOFT render, std::string path)
+        : _device(device), _render(render), _path(std::move(path)) {}
+
+    bool Open(std::string& error) {
+        _out.open(_path, std::ios::binary | std::ios::trunc);
+        WriteHeader();
+        if (!_out) {
+            error = _path + ": cannot be written";
+            return false;
+        }
+        return true;
     }
-    ~ScopedEnv() {
-        if (_old)
-            setenv(_name, _old->c_str(), 1);
-        else
-            unsetenv(_name);
+
+    void Render(float seconds) {
+        _owed += static_cast<double>(seconds) * Rate;
+        auto frames = static_cast<size_t>(_owed);
+        _owed -= static_cast<double>(frames);
+        while (frames > 0) {
+            const size_t n = std::min(frames, _chunk.size() / Channels);
+            _render(_device, _chunk.data(), static_cast<ALCsizei>(n));
+            _out.write(reinterpret_cast<const char*>(_chunk.data()),
+                       static_cast<std::streamsize>(n * Channels * sizeof(int16_t)));
+            _frames += n;
+            frames -= n;
+        }
     }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+    // Brings the header up to date, so the file is complete up to here.
+    bool Flush(std::string& error) {
+        const auto end = _out.tellp();
+        WriteHeader();
+        _out.seekp(end);
+        _out.flush();
+        if (!_out) {
+            error = _path + ": could not be written completely";
+            return false;
+        }
+        return true;
+    }
 
 private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
-
-// Config values substitute "$NAME"; a literal dollar is written twice.
-std::string EscapeConfigValue(const std::string& value) {
-    std::string out;
-    for (char c : value) {
-        if (c == '$') out += '$';
-        out += c;
+    void WriteHeader() {
+        const uint64_t data = _frames * Channels * sizeof(int16_t);
+        // RIFF sizes are 32-bit; past 4 GiB the header says as much as it can.
+        const auto data32 = static_cast<uint32_t>(std::min<uint64_t>(data, 0xFFFFFFFFu - 36));
+        auto u32 = [this](uint32_t v) {
+            const char b[4] = {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+            _out.write(b, 4);
+        };
+        auto u16 = [this](uint16_t v) {
+            const char b[2] = {char(v), char(v >> 8)};
+            _out.write(b, 2);
+        };
+        _out.seekp(0);
+        _out.write("RIFF", 4);
+        u32(36 + data32);
+        _out.write("WAVEfmt ", 8);
+        u32(16);
+        u16(1); // integer PCM
+        u16(Channels);
+        u32(Rate);
+        u32(Rate * Channels * 2);
+        u16(Channels * 2);
+        u16(16);
+        _out.write("data", 4);
+        u32(data32);
     }
-    return out;
-}
+
+    ALCdevice* _device;
+    LPALCRENDERSAMPLESSOFT _render;
+    std::string _path;
+    std::ofstream _out;
+    std::array<int16_t, 4096 * Channels> _chunk{};
+    uint64_t _frames = 0;
+    double _owed = 0.0;
+};
 
 class OpenALBackend final : public AudioBackend {
 public:
-    OpenALBackend(ALCdevice* device, ALCcontext* context, std::string name)
-        : _device(device), _context(context), _name(std::move(name)) {}
+    OpenALBackend(ALCdevice* device, ALCcontext* context, std::string name,
+                  std::unique_ptr<WaveRecorder> recorder = nullptr)
+        : _device(device), _context(context), _name(std::move(name)), _recorder(std::move(recorder)) {}
 
     ~OpenALBackend() override {
+        if (_recorder) {
+            std::string error;
+            if (!_recorder->Flush(error)) EngineLog::Error("Audio: " + error);
+        }
         Bind();
         for (auto& [id, source] : _voices)
             ReleaseSource(source);
@@ -136,8 +180,9 @@ public:
         return {state == AL_PLAYING, offset};
     }
 
-    void Advance(float) override {
+    void Advance(float seconds) override {
         Bind();
+        if (_recorder) _recorder->Render(seconds);
         for (auto it = _buffers.begin(); it != _buffers.end();) {
             if (it->second.life.expired()) {
                 _retired.push_back(it->second.buffer);
@@ -153,6 +198,8 @@ public:
             return alGetError() == AL_NO_ERROR;
         });
     }
+
+    bool Flush(std::string& error) override { return !_recorder || _recorder->Flush(error); }
 
 private:
     struct BufferEntry {
@@ -216,6 +263,7 @@ private:
     std::unordered_map<Voice, ALuint> _voices;
     std::unordered_map<uint64_t, BufferEntry> _buffers;
     std::vector<ALuint> _retired;
+    std::unique_ptr<WaveRecorder> _recorder;
     Voice _next = 0;
     bool _warnedNoSources = false;
 };
@@ -233,63 +281,49 @@ std::unique_ptr<AudioBackend> MakeBackend(ALCdevice* device) {
 } // namespace
 
 std::unique_ptr<AudioBackend> OpenDefaultAudioDevice() {
-    ALCdevice* device = nullptr;
-    {
-        ProcessConfig& config = processConfig();
-        std::lock_guard lock(config.mutex);
-        config.loaded = true;
-        device = alcOpenDevice(nullptr);
-    }
+    ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) return nullptr;
     return MakeBackend(device);
 }
 
 std::unique_ptr<AudioBackend> OpenWaveFileOutput(const std::string& path, std::string& error) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const std::string target = fs::absolute(path, ec).string();
-    if (ec || path.empty()) {
-        error = "'" + path + "' is not a usable file name";
+    if (path.empty()) {
+        error = "no file name";
         return nullptr;
     }
-    ALCdevice* device = nullptr;
-    {
-        ProcessConfig& config = processConfig();
-        std::lock_guard lock(config.mutex);
-        if (config.loaded && config.wavePath != target) {
-            error = target + ": the audio output of this process was fixed when its first device opened" +
-                    (config.wavePath.empty() ? std::string() : " (writing " + config.wavePath + ")") +
-                    "; a WAV output must be chosen before that";
-            return nullptr;
-        }
-        if (!config.loaded) {
-            const fs::path conf =
-                fs::temp_directory_path() / ("bowman-openal-" + std::to_string(getpid()) + ".conf");
-            {
-                std::ofstream out(conf, std::ios::trunc);
-                out << "[general]\ndrivers = wave\n\n[wave]\nfile = " << EscapeConfigValue(target) << "\n";
-                if (!out) {
-                    error = conf.string() + ": the output configuration cannot be written";
-                    return nullptr;
-                }
-            }
-            ScopedEnv confEnv("ALSOFT_CONF", conf.string());
-            ScopedEnv driversEnv("ALSOFT_DRIVERS", "wave");
-            config.loaded = true;
-            config.wavePath = target;
-            device = alcOpenDevice(nullptr);
-            fs::remove(conf, ec);
-        } else {
-            device = alcOpenDevice(nullptr);
-        }
+    if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) {
+        error = "this OpenAL has no loopback device to record from";
+        return nullptr;
     }
+    auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+        alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+    auto render =
+        reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+    ALCdevice* device = open && render ? open(nullptr) : nullptr;
     if (!device) {
-        error = target + ": the WAV writer could not open it";
+        error = "the loopback device could not be opened";
         return nullptr;
     }
-    auto backend = MakeBackend(device);
-    if (!backend) error = target + ": the WAV writer opened but refused a context";
-    return backend;
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY,
+                                 WaveRecorder::Rate,
+                                 0};
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (!context) {
+        alcCloseDevice(device);
+        error = "the loopback device refused 16-bit stereo at 44100 Hz";
+        return nullptr;
+    }
+    auto recorder = std::make_unique<WaveRecorder>(device, render, path);
+    if (!recorder->Open(error)) {
+        alcDestroyContext(context);
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    return std::make_unique<OpenALBackend>(device, context, "WAV file " + path, std::move(recorder));
 }
 
 } // namespace Platform

@@ -1,19 +1,16 @@
-// What the engine plays, written by OpenAL's WAV writer in real time, read back and measured.
+// What the engine plays, mixed by OpenAL's loopback device into a WAV file, read back and measured.
 #include "platform/app/Engine.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/WavFile.h"
 #include "platform/audio/WaveMeasure.h"
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace Platform;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -24,9 +21,9 @@ std::unique_ptr<AudioClip> Sine(float hz, float seconds, int rate = 44100) {
     return AudioClip::FromSamples("sine", rate, 1, std::move(s));
 }
 
-// Every process writes its own file: the writer's path is fixed at its first open.
-std::string OutputPath() {
-    return (std::filesystem::temp_directory_path() / ("bowman-wave-" + std::to_string(getpid()) + ".wav"))
+std::string OutputPath(const std::string& name = "out") {
+    return (std::filesystem::temp_directory_path() /
+            ("bowman-wave-" + std::to_string(getpid()) + "-" + name + ".wav"))
         .string();
 }
 
@@ -36,21 +33,15 @@ protected:
         std::string error;
         auto backend = OpenWaveFileOutput(path, error);
         ASSERT_TRUE(backend) << error;
-        start = Clock::now();
         engine = std::make_unique<Engine>();
         module = &engine->AddModule<AudioModule>(std::move(backend));
-        last = Clock::now();
     }
-    // Runs frames against the wall clock, as the game does, until `untilSeconds` after the open.
+    // Ticks frames of 1/60 s, as fast as they come, until `untilSeconds` of game time.
     void RunUntil(double untilSeconds) {
-        while (Now() < untilSeconds) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(8));
-            const auto now = Clock::now();
-            engine->Tick(std::chrono::duration<float>(now - last).count());
-            last = now;
-        }
+        while (Now() < untilSeconds)
+            engine->Tick(Engine::TestFrame);
     }
-    double Now() const { return std::chrono::duration<double>(Clock::now() - start).count(); }
+    double Now() const { return engine->time().unscaledTime; }
     // Closes the device so the file is complete, then reads it.
     WavData Finish() {
         engine.reset();
@@ -64,11 +55,10 @@ protected:
     std::string path = OutputPath();
     std::unique_ptr<Engine> engine;
     AudioModule* module = nullptr;
-    Clock::time_point start, last;
 };
 
-// The writer lags the wall clock by up to one mixing period; keep clear of every edge by more.
-constexpr double Margin = 0.08;
+// A change made during a frame is heard from that frame's mix or the next one.
+constexpr double Margin = 0.04;
 
 } // namespace
 
@@ -130,11 +120,24 @@ TEST_F(WaveOutputTest, PitchAndVolumeChangeWhatIsWritten) {
     EXPECT_LT(silent.rms, 1e-4);
 }
 
-TEST_F(WaveOutputTest, AnotherPathAfterTheFirstOpenIsRefusedWithAReason) {
-    Open();
+TEST_F(WaveOutputTest, EachOutputHoldsExactlyTheTimeItsEngineTicked) {
+    const std::string second = OutputPath("second");
     std::string error;
-    EXPECT_FALSE(OpenWaveFileOutput(path + ".other.wav", error));
-    EXPECT_NE(error.find("a WAV output must be chosen before that"), std::string::npos) << error;
-    EXPECT_NE(error.find(path), std::string::npos) << error;
-    Finish();
+    auto other = OpenWaveFileOutput(second, error);
+    ASSERT_TRUE(other) << error << ": two recordings at once";
+    Open();
+    // 100 frames of 1/60 s and one of 1/7 s, ticked far faster than real time.
+    for (int i = 0; i < 100; ++i)
+        engine->Tick(Engine::TestFrame);
+    engine->Tick(1.0f / 7.0f);
+    for (int i = 0; i < 30; ++i)
+        other->Advance(0.1f);
+    ASSERT_TRUE(other->Flush(error)) << error;
+    const WavData wav = Finish();
+    EXPECT_NEAR(wav.seconds(), 100.0 / 60.0 + 1.0 / 7.0, 1.0 / 44100.0);
+    WavData otherWav;
+    ASSERT_TRUE(ReadWavFile(second, otherWav, error)) << error;
+    EXPECT_NEAR(otherWav.seconds(), 3.0, 1.0 / 44100.0) << "complete after Flush, before it closes";
+    other.reset();
+    std::filesystem::remove(second);
 }
