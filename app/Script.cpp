@@ -68,7 +68,8 @@ std::optional<Script> Script::Parse(std::string_view text, const std::string& na
         Json j;
         try {
             j = Json::parse(raw);
-        } catch (const Json::parse_error& e) {
+        } catch (const Json::exception& e) {
+            // A parse error, or a number beyond a double's range.
             fail(std::string("not JSON: ") + e.what());
             continue;
         }

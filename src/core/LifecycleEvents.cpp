@@ -17,18 +17,22 @@ void LifecycleEvents::DescribeContent(Platform::TypeBuilder<LifecycleEvents>& t)
     t.Field("_startEvent", &LifecycleEvents::_startEvent);
 }
 
+// A rejected second relay raises nothing: its awake would run start-up twice.
 void LifecycleEvents::Awake() {
     Singleton::Awake();
+    if (!isInstance()) return;
     if (_awakeEvent) _awakeEvent->Invoke();
     Log::Message("Awake event invoked");
 }
 
 void LifecycleEvents::Start() {
+    if (!isInstance()) return;
     if (_startEvent) _startEvent->Invoke();
     Log::Message("Start event invoked");
 }
 
 void LifecycleEvents::OnApplicationPause(bool paused) {
+    if (!isInstance()) return;
     const Platform::Ref<SimpleEvent>& plain = paused ? _pauseEv : _resumeEv;
     if (plain) plain->Invoke();
     if (_pauseEvent) _pauseEvent->Invoke(paused);
@@ -36,6 +40,7 @@ void LifecycleEvents::OnApplicationPause(bool paused) {
 }
 
 void LifecycleEvents::OnApplicationQuit() {
+    if (!isInstance()) return;
     if (_quitEvent) _quitEvent->Invoke();
     Log::Message("Quit event invoked");
 }

@@ -21,17 +21,22 @@ public:
         return _instance.Get();
     }
 
-    // Subclasses that override a hook call the base first.
+    // False for a later one, which removes itself and must do nothing more: subclasses that
+    // override a hook call the base Awake first and return from every hook when this is false.
+    bool isInstance() const { return _instance.Get() == this; }
+
     void Awake() override {
         if (!_instance) _instance = Platform::Ref<T>(dynamic_cast<T*>(this));
         if (!_instance) _instance = Platform::Ref<T>(Search());
-        if (_instance.Get() != this) {
+        if (!isInstance()) {
             Log::Warning("Destroying this instance because I found another.");
             sceneObject().scene().Destroy(sceneObject());
         }
     }
-    // Cleared whichever instance goes; the next Instance() searches again.
-    void OnDestroy() override { _instance.Reset(); }
+    // Only the instance's going clears it; the next Instance() searches again.
+    void OnDestroy() override {
+        if (isInstance()) _instance.Reset();
+    }
 
 private:
     static T* Search() {

@@ -194,7 +194,35 @@ OrderedJson Number(float value) {
     return shortest;
 }
 
-std::string Write(const Platform::Asset& asset) {
+namespace {
+// The JSON path of the first number that is not finite, if any; "" for the root.
+std::optional<std::string> NonFinite(const OrderedJson& j) {
+    if (j.is_number_float()) {
+        if (std::isfinite(j.get<double>())) return std::nullopt;
+        return std::string();
+    }
+    if (j.is_object())
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (auto inner = NonFinite(it.value())) return "/" + it.key() + *inner;
+    if (j.is_array())
+        for (size_t i = 0; i < j.size(); ++i)
+            if (auto inner = NonFinite(j[i])) return "/" + std::to_string(i) + *inner;
+    return std::nullopt;
+}
+} // namespace
+
+std::optional<std::string> Write(const Platform::Asset& asset, std::string& fault) {
+    // Number() would write these as null, which no later load accepts.
+    bool finite = true;
+    if (auto* f = dynamic_cast<const FloatVariable*>(&asset)) finite = std::isfinite(f->Value());
+    if (auto* v2 = dynamic_cast<const Vector2Variable*>(&asset))
+        finite = std::isfinite(v2->Value().x) && std::isfinite(v2->Value().y);
+    if (auto* v3 = dynamic_cast<const Vector3Variable*>(&asset))
+        finite = std::isfinite(v3->Value().x) && std::isfinite(v3->Value().y) && std::isfinite(v3->Value().z);
+    if (!finite) {
+        fault = "its value is not a finite number";
+        return std::nullopt;
+    }
     OrderedJson out = OrderedJson::object();
     if (auto* v = dynamic_cast<const IntVariable*>(&asset))
         out["val"] = v->Value();
@@ -210,6 +238,10 @@ std::string Write(const Platform::Asset& asset) {
         out["val"] = WriteVector(v3->Value());
     else
         out = WriteRegistered(asset);
+    if (auto where = NonFinite(out)) {
+        fault = "the number at " + *where + " is not finite";
+        return std::nullopt;
+    }
     return Dump(out);
 }
 
@@ -217,7 +249,8 @@ std::optional<std::string> Apply(Platform::Asset& asset, std::string_view text) 
     OrderedJson doc;
     try {
         doc = OrderedJson::parse(text);
-    } catch (const OrderedJson::parse_error& e) {
+    } catch (const OrderedJson::exception& e) {
+        // A parse error, or a number beyond a double's range.
         return "its text is not JSON (" + std::string(e.what()) + ")";
     }
     if (!doc.is_object()) return "its text is not a JSON object but " + Describe(doc);

@@ -18,10 +18,12 @@ using OrderedJson = nlohmann::ordered_json;
 std::string Dump(const OrderedJson& value);
 // How a value reads in a message: `"abc"`, `2.5`, `an object`, `a list`.
 std::string Describe(const OrderedJson& value);
-// The shortest number text that reads back as exactly `value`.
+// The shortest number text that reads back as exactly `value`; null when it is not finite.
 OrderedJson Number(float value);
 
-std::string Write(const Platform::Asset& asset);
+// Nothing when the asset holds a number JSON cannot hold (infinite, not a number); `fault` then
+// says where.
+std::optional<std::string> Write(const Platform::Asset& asset, std::string& fault);
 // Overwrites the fields that `text` holds, keeping the others. Nothing on success, else why the
 // text could not be used; a field that does not fit is left as it was.
 std::optional<std::string> Apply(Platform::Asset& asset, std::string_view text);

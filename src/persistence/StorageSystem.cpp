@@ -44,37 +44,42 @@ void StorageSystem::Load() {
         } else {
             const std::string text = _storageUtility.ReadFile(fileName, MaxFileBytes);
             const StoredGameData::LoadResult result = _gameData.Load(text);
-            _damaged = !result.readable || result.faults > 0;
+            _damaged = !result.readable || result.faults > 0 || result.foreign;
         }
     } catch (const FileError& e) {
         Log::Error(std::string("Saved data cannot be read: ") + e.what());
         // Only a file that is there but unreadable is kept aside; a bad name or directory is not.
         _damaged = !path.empty() && Storage::Exists(path);
+    } catch (const std::exception& e) {
+        // Whatever went wrong, start-up goes on, and the file is not saved over unkept.
+        Log::Error(std::string("Saved data cannot be used: ") + e.what());
+        _damaged = !path.empty() && Storage::Exists(path);
     }
     if (_damaged)
-        Log::Warning("The saved data in " + path.string() + " is damaged; it will be kept as " + fileName +
-                     ".corrupt when the game next saves");
+        Log::Warning("The saved data in " + path.string() + " is damaged; it will be kept aside as " +
+                     fileName + ".corrupt (or the next free number) when the game next saves");
     onSystemInitialized.Invoke();
 }
 
 void StorageSystem::Save() {
     const std::string text = _gameData.Save();
     try {
-        if (_damaged) {
-            const auto path = Storage::PathOf(fileName);
-            const auto aside = Storage::PathOf(fileName + ".corrupt");
+        const auto path = Storage::PathOf(fileName);
+        // The new save is on disk before anything is moved, so a failed write changes nothing.
+        Storage::PendingWrite pending(path, text);
+        if (_damaged && Storage::Exists(path)) {
             try {
-                if (Storage::Exists(path)) {
-                    Storage::Move(path, aside);
-                    Log::Warning("Moved the damaged saved data to " + aside.string());
-                }
+                const auto kept = Storage::KeepAside(path, Storage::PathOf(fileName + ".corrupt"));
+                Log::Warning("Kept the damaged saved data as " + kept.string());
             } catch (const FileError& e) {
-                Log::Error(std::string("Cannot keep the damaged saved data aside, it is replaced: ") +
+                Log::Error(std::string("Cannot keep the damaged saved data aside, so the game is not saved "
+                                       "over it: ") +
                            e.what());
+                return;
             }
-            _damaged = false;
         }
-        _storageUtility.WriteFile(fileName, text);
+        _damaged = false;
+        pending.Commit();
     } catch (const FileError& e) {
         Log::Error(std::string("Cannot save the game: ") + e.what());
     }

@@ -25,7 +25,8 @@ public:
     // each fault is logged and the assets keep the values they had.
     void Load();
     // Writes every listed asset to the file, replacing it in one step. A file that could not be
-    // read at load is first moved aside to "<fileName>.corrupt".
+    // used at load is first kept aside as "<fileName>.corrupt" (".corrupt.2"... when that
+    // exists); when it cannot be kept, nothing is saved over it.
     void Save();
 
     StoredGameData& gameData() { return _gameData; }

@@ -5,7 +5,7 @@
 #include "persistence/AssetJson.h"
 #include "platform/log/EngineLog.h"
 
-#include <set>
+#include <algorithm>
 
 using AssetJson::OrderedJson;
 using Norvane::Systems::Core::ReactiveVariables::IntVariable;
@@ -29,9 +29,19 @@ std::string StoredGameData::Save() const {
             Log::Error("Two saved assets are named \"" + name + "\"; only the first is saved");
             continue;
         }
-        const std::string text = AssetJson::Write(*asset);
-        Platform::EngineLog::Info("Added data [" + name + " - " + text + "]");
-        document[name] = text;
+        std::string fault;
+        std::optional<std::string> text = AssetJson::Write(*asset, fault);
+        if (!text) {
+            auto last = _lastGood.find(name);
+            Log::Error(
+                "Saved data for \"" + name + "\" is not updated, " + fault +
+                (last == _lastGood.end() ? "; nothing is saved for it" : "; its last good value is kept"));
+            if (last == _lastGood.end()) continue;
+            text = last->second;
+        }
+        Platform::EngineLog::Info("Added data [" + name + " - " + *text + "]");
+        _lastGood[name] = *text;
+        document[name] = std::move(*text);
     }
     return AssetJson::Dump(document);
 }
@@ -43,7 +53,8 @@ StoredGameData::LoadResult StoredGameData::Load(std::string_view jsonContent) {
         document = OrderedJson::parse(jsonContent);
         if (!document.is_object())
             Log::Error("Saved data is not a JSON object but " + AssetJson::Describe(document));
-    } catch (const OrderedJson::parse_error& e) {
+    } catch (const OrderedJson::exception& e) {
+        // A parse error, or a number beyond a double's range.
         Log::Error(std::string("Saved data is not JSON: ") + e.what());
     }
     result.readable = document.is_object();
@@ -69,7 +80,16 @@ StoredGameData::LoadResult StoredGameData::Load(std::string_view jsonContent) {
                        "; it keeps its value");
             continue;
         }
+        _lastGood[asset->name()] = member->get_ref<const std::string&>();
         if (auto* variable = dynamic_cast<IntVariable*>(asset)) variable->onValueChanged.Invoke();
+    }
+    const bool anyListed =
+        std::any_of(_dataVariables.begin(), _dataVariables.end(),
+                    [](const Platform::Ref<Platform::Asset>& r) { return r.Get() != nullptr; });
+    if (result.applied == 0 && anyListed) {
+        result.foreign = true;
+        Log::Error("Saved data holds none of the game's saved assets (its first member is \"" +
+                   document.begin().key() + "\"); it is not used");
     }
     return result;
 }

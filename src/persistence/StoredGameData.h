@@ -6,6 +6,7 @@
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,13 @@ public:
         size_t applied = 0;
         // Members whose text could not be used, each logged with its asset's name.
         size_t faults = 0;
+        // An object with members of which none names a listed asset: another version's or
+        // another program's file.
+        bool foreign = false;
     };
 
-    // The document text, logging each asset as it is added.
+    // The document text, logging each asset as it is added. An asset holding a number JSON
+    // cannot hold (infinite, not a number) is logged and saved with its last good text.
     std::string Save() const;
     // Overwrites each listed asset that has a member; assets without one keep their values,
     // members that name no listed asset are ignored. An IntVariable that took its member
@@ -33,4 +38,8 @@ public:
 
     // The assets to save and load, in this order; their names must be unique in the list.
     std::vector<Platform::Ref<Platform::Asset>> _dataVariables;
+
+private:
+    // Each asset's text as last saved or loaded, by name.
+    mutable std::map<std::string, std::string, std::less<>> _lastGood;
 };

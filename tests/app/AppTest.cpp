@@ -132,6 +132,7 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
         {R"({"at": 1, "key": "Hyper"})", "unknown key"},
         {R"({"at": 1, "tap": [1, 2], "speed": 3})", "unknown key \"speed\""},
         {R"({"at": 1, "tap": [1, 2])", "not JSON"},
+        {R"({"at": 1e400, "tap": [1, 2]})", "not JSON: [json.exception.out_of_range.406] number overflow"},
         {R"([1, 2])", "a JSON object"},
     };
     for (const auto& [line, reason] : cases) {

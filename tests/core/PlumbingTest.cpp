@@ -31,7 +31,7 @@ TEST(Singleton, TheSecondInstanceRemovesItsObjectAndTheFirstStays) {
     Platform::Ref<Platform::SceneObject> second(&secondObject);
     engine.AdvanceFrames(1);
     EXPECT_FALSE(second);
-    // The duplicate's destruction cleared the instance; it is found again.
+    // The duplicate's destruction leaves the instance alone.
     EXPECT_EQ(Unique::Instance(), &first);
 
     engine.scene().DestroyImmediate(first.sceneObject());

@@ -281,12 +281,25 @@ TEST(Lifecycle, PauseResumeAndQuitRaiseTheirChannelsThenLog) {
                     {"_pauseEvent", "@Flag"}},
                    {&pause, &resume, &quit, &start, &flag});
     engine.scene().Release(object);
+    // A second relay in the scene is rejected and raises nothing, not even its awake.
+    auto& second = engine.scene().CreateHeld("Lifecycle (2)");
+    auto& duplicate = second.AddComponent<Norvane::Systems::Core::Events::LifecycleEvents>();
+    CoreTest::Fill(duplicate,
+                   {{"_pauseEv", "@Pause"},
+                    {"_resumeEv", "@Resume"},
+                    {"_quitEvent", "@Quit"},
+                    {"_startEvent", "@Start"},
+                    {"_awakeEvent", "@Start"},
+                    {"_pauseEvent", "@Flag"}},
+                   {&pause, &resume, &quit, &start, &flag});
+    engine.scene().Release(second);
     engine.AdvanceFrames(2);
     engine.SetApplicationPaused(true);
     engine.SetApplicationPaused(false);
     engine.QuitApplication();
     EXPECT_EQ(order, (Lines{"Start", "Pause", "Flag(true)", "Resume", "Flag(false)", "Quit"}));
-    EXPECT_EQ(log.Texts(), (Lines{": Awake event invoked", ": Start event invoked",
-                                  ": Pause event invoked with value: True",
-                                  ": Pause event invoked with value: False", ": Quit event invoked"}));
+    EXPECT_EQ(log.Texts(),
+              (Lines{": Awake event invoked", ": Destroying this instance because I found another.",
+                     ": Start event invoked", ": Pause event invoked with value: True",
+                     ": Pause event invoked with value: False", ": Quit event invoked"}));
 }

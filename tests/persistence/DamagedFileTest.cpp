@@ -1,7 +1,9 @@
 #include "SaveFixture.h"
 #include "persistence/AssetJson.h"
 
+#include <csignal>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,17 +46,27 @@ std::vector<Damage> Damages() {
          R"("Money" is not used, expected a number for "val", found a list)"},
         {"member not an object", R"({"CurrentLevel":"7"})", 3, 12.5f,
          R"("CurrentLevel" is not used, its text is not a JSON object but 7)"},
+        {"number beyond a double", R"({"CurrentLevel":"{\"val\":7}","Money":1e400})", 3, 12.5f,
+         "Saved data is not JSON: [json.exception.out_of_range.406] number overflow"},
+        {"member number beyond a double", R"({"CurrentLevel":"{\"val\":-1e999}","Money":"{\"val\":2.5}"})", 3,
+         2.5f, R"("CurrentLevel" is not used, its text is not JSON ([json.exception.out_of_range.406])"},
+        {"another program's file", R"({"volume":"{\"val\":7}","level":2})", 3, 12.5f,
+         R"(Saved data holds none of the game's saved assets (its first member is "volume"))"},
     };
 }
 
 } // namespace
 
 // Whatever the file holds, start-up goes on: the assets keep what they can, each fault is
-// logged with the asset's name, and the next save keeps the damaged file aside first.
+// logged with the asset's name, and the next save keeps the damaged file aside first, each
+// under a name of its own.
 TEST_F(SaveFixture, ADamagedFileNeverStopsStartUpAndIsKeptAsideBeforeTheNextSave) {
     LoadContent();
-    for (const Damage& d : Damages()) {
+    const std::vector<Damage> damages = Damages();
+    for (size_t i = 0; i < damages.size(); ++i) {
+        const Damage& d = damages[i];
         SCOPED_TRACE(d.what);
+        const std::string kept = i == 0 ? "data.pv.corrupt" : "data.pv.corrupt." + std::to_string(i + 1);
         Asset<IntVariable>("CurrentLevel").SetValEventless(3);
         Asset<FloatVariable>("Money").SetValEventless(12.5f);
         WriteFile(d.file);
@@ -66,18 +78,76 @@ TEST_F(SaveFixture, ADamagedFileNeverStopsStartUpAndIsKeptAsideBeforeTheNextSave
         EXPECT_EQ(Asset<IntVariable>("CurrentLevel").Value(), d.level);
         EXPECT_EQ(Asset<FloatVariable>("Money").Value(), d.money);
         EXPECT_TRUE(log.Contains(d.logged)) << ::testing::PrintToString(log.Texts());
-        EXPECT_TRUE(log.Contains("data.pv is damaged; it will be kept as data.pv.corrupt"));
+        EXPECT_TRUE(log.Contains("data.pv is damaged; it will be kept aside as data.pv.corrupt"));
         EXPECT_EQ(ReadFile(), d.file) << "loading leaves the file alone";
 
         system->Save();
-        EXPECT_EQ(ReadFile("data.pv.corrupt"), d.file) << "the older one is replaced";
-        EXPECT_TRUE(log.Contains("Moved the damaged saved data to " + File("data.pv.corrupt").string()));
+        EXPECT_EQ(ReadFile(kept), d.file);
+        EXPECT_TRUE(log.Contains("Kept the damaged saved data as " + File(kept).string()));
         EXPECT_EQ(AssetJson::OrderedJson::parse(ReadFile()).size(), 2u);
 
         // Only once: the new file is sound.
         system->Save();
-        EXPECT_EQ(ReadFile("data.pv.corrupt"), d.file);
+        EXPECT_FALSE(std::filesystem::exists(File("data.pv.corrupt." + std::to_string(i + 2))));
     }
+    EXPECT_EQ(ReadFile("data.pv.corrupt"), damages[0].file) << "no kept file replaces an earlier one";
+}
+
+// Writes beyond `bytes` fail as on a full disk (root ignores file modes, not this limit).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &_old);
+        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = _old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &_old);
+        std::signal(SIGXFSZ, _oldHandler);
+    }
+
+private:
+    rlimit _old{};
+    void (*_oldHandler)(int) = nullptr;
+};
+
+TEST_F(SaveFixture, ADamagedFileStaysInPlaceWhenTheNewSaveCannotBeWrittenOrItCannotBeKept) {
+    LoadContent();
+    const std::string damaged = R"({"CurrentLevel":"{\"val\":)";
+    WriteFile(damaged);
+    system->Initialize();
+    {
+        LogCapture log;
+        FileSizeLimit full(8);
+        system->Save();
+        EXPECT_TRUE(log.Contains("Cannot save the game: cannot write"))
+            << ::testing::PrintToString(log.Texts());
+        EXPECT_TRUE(log.Contains("(the previous file is unchanged)"));
+        EXPECT_FALSE(log.Contains("Kept the damaged"));
+    }
+    EXPECT_EQ(ReadFile(), damaged) << "the failed write moved nothing";
+    EXPECT_FALSE(std::filesystem::exists(File("data.pv.corrupt")));
+
+    // Every name a kept copy could take is taken.
+    WriteFile("older", "data.pv.corrupt");
+    for (int n = 2; n <= Platform::Storage::MaxKeptAside; ++n)
+        WriteFile("older", "data.pv.corrupt." + std::to_string(n));
+    {
+        LogCapture log;
+        system->Save();
+        EXPECT_TRUE(
+            log.Contains("Cannot keep the damaged saved data aside, so the game is not saved over it"))
+            << ::testing::PrintToString(log.Texts());
+    }
+    EXPECT_EQ(ReadFile(), damaged);
+    EXPECT_EQ(ReadFile("data.pv.corrupt.2"), "older");
+
+    std::filesystem::remove(File("data.pv.corrupt.2"));
+    system->Save();
+    EXPECT_EQ(ReadFile("data.pv.corrupt.2"), damaged);
+    EXPECT_EQ(ReadFile(), R"({"CurrentLevel":"{\"val\":3}","Money":"{\"val\":12.5}"})");
 }
 
 TEST_F(SaveFixture, AFileTooLargeToBeSavedDataIsNotReadAndIsKeptAside) {

@@ -143,6 +143,42 @@ TEST_F(StorageSystemTest, ASaveThatCannotBeWrittenIsLoggedAndKeepsTheOldFile) {
     EXPECT_EQ(ReadFile(), before);
 }
 
+TEST_F(StorageSystemTest, ANumberJsonCannotHoldIsNotSavedAndTheLastGoodValueIsKept) {
+    WriteFile(R"({"CurrentLevel":"{\"val\":4}","Money":"{\"val\":7.5}"})");
+    system->Initialize();
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        Asset<IntVariable>("CurrentLevel").SetValEventless(5);
+        Asset<FloatVariable>("Money").SetValEventless(bad);
+        LogCapture log;
+        system->Save();
+        EXPECT_TRUE(
+            log.Contains(R"(Saved data for "Money" is not updated, its value is not a finite number; )"
+                         "its last good value is kept"))
+            << ::testing::PrintToString(log.Texts());
+        EXPECT_EQ(ReadFile(), R"({"CurrentLevel":"{\"val\":5}","Money":"{\"val\":7.5}"})");
+    }
+    Asset<FloatVariable>("Money").SetValEventless(8.0f);
+    system->Save();
+    Asset<FloatVariable>("Money").SetValEventless(-std::numeric_limits<float>::infinity());
+    system->Save();
+    LogCapture log;
+    system->Load();
+    EXPECT_FALSE(log.Contains("damaged"));
+    EXPECT_EQ(Asset<FloatVariable>("Money").Value(), 8.0f) << "the last value saved before it";
+
+    // With no good value yet, the asset is left out and keeps its content value at the next load.
+    std::filesystem::remove(File());
+    db.Unload();
+    LoadContent(R"({"assets": [
+      {"type": "Vector3Variable", "name": "Aim", "val": {"x": 1, "y": 2, "z": 3}},
+      {"type": "StorageSystem", "name": "StorageSystem", "_gameData": {"_dataVariables": ["@Aim"]}}
+    ]})");
+    system->Initialize();
+    Asset<Vector3Variable>("Aim").SetValEventless({1.0f, std::numeric_limits<float>::quiet_NaN(), 3.0f});
+    system->Save();
+    EXPECT_EQ(ReadFile(), "{}");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Every kind of variable, with the values that are hard to write exactly.
 

@@ -54,6 +54,9 @@ OrderedJson ReadJsonFile(const std::string& file) {
         const size_t colon = what.rfind(": ");
         throw ToolError(file + ": " + Position(text, e.byte > 0 ? e.byte - 1 : 0) + ": not valid JSON (" +
                         (colon == std::string::npos ? what : what.substr(colon + 2)) + ")");
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond a double's range, which the library reports without a position.
+        throw ToolError(file + ": not valid JSON (" + std::string(e.what()) + ")");
     }
 }
 

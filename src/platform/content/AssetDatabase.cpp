@@ -642,6 +642,19 @@ bool AssetDatabase::ParseSource(Source& source) {
         _errors.push_back({source.display, "/",
                            "not valid JSON at line " + std::to_string(line) + ", column " +
                                std::to_string(column) + ": " + what});
+    } catch (const Json::exception& e) {
+        // A number beyond a double's range: "[json.exception.out_of_range.406] number overflow
+        // parsing '1e400'" names the number but not where it is.
+        std::string what = e.what();
+        if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
+        std::string where;
+        const size_t open = what.find('\''), close = what.rfind('\'');
+        if (open != std::string::npos && close > open)
+            if (const size_t at = source.text.find(what.substr(open + 1, close - open - 1));
+                at != std::string::npos)
+                where = " at line " +
+                        std::to_string(1 + std::count(source.text.begin(), source.text.begin() + at, '\n'));
+        _errors.push_back({source.display, "/", "not valid JSON" + where + ": " + what});
     }
     return source.parsed;
 }

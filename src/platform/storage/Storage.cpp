@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <signal.h>
@@ -152,22 +153,30 @@ std::string Storage::ReadText(const fs::path& path, size_t maxBytes) {
 }
 
 void Storage::WriteTextAtomic(const fs::path& path, std::string_view content) {
+    PendingWrite(path, content).Commit();
+}
+
+Storage::PendingWrite::PendingWrite(const fs::path& path, std::string_view content) : _path(path) {
     static std::atomic<unsigned> counter{0};
     const fs::path dir = DirectoryOf(path);
     const std::string prefix = TempPrefix(path) + std::to_string(::getpid()) + "-";
 
-    fs::path temp;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
-        temp = dir / (prefix + std::to_string(counter++) + ".tmp");
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt > 100)) Fail("create a file in", dir, errno);
+        _temp = dir / (prefix + std::to_string(counter++) + ".tmp");
+        fd = ::open(_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt > 100)) {
+            _temp.clear();
+            Fail("create a file in", dir, errno);
+        }
     }
     FileHandle handle(fd);
     auto abandon = [&](const char* what) {
         const int error = errno;
+        handle.Close();
         std::error_code ec;
-        fs::remove(temp, ec);
+        fs::remove(_temp, ec);
+        _temp.clear();
         throw FileError(std::string("cannot ") + what + " " + path.string() + ": " + Reason(error) +
                         " (the previous file is unchanged)");
     };
@@ -187,9 +196,50 @@ void Storage::WriteTextAtomic(const fs::path& path, std::string_view content) {
     // leave the new name pointing at nothing.
     if (::fsync(handle.get()) != 0) abandon("flush to disk");
     if (handle.Close() != 0) abandon("write");
-    if (::rename(temp.c_str(), path.c_str()) != 0) abandon("replace");
-    SyncDirectory(dir);
-    RemoveStaleTemporaries(path);
+}
+
+Storage::PendingWrite::~PendingWrite() {
+    if (_temp.empty()) return;
+    std::error_code ec;
+    fs::remove(_temp, ec);
+}
+
+void Storage::PendingWrite::Commit() {
+    if (_temp.empty()) throw FileError("cannot replace " + _path.string() + ": nothing is pending");
+    if (::rename(_temp.c_str(), _path.c_str()) != 0) {
+        const int error = errno;
+        std::error_code ec;
+        fs::remove(_temp, ec);
+        _temp.clear();
+        throw FileError("cannot replace " + _path.string() + ": " + Reason(error) +
+                        " (the previous file is unchanged)");
+    }
+    _temp.clear();
+    SyncDirectory(DirectoryOf(_path));
+    RemoveStaleTemporaries(_path);
+}
+
+fs::path Storage::KeepAside(const fs::path& from, const fs::path& to) {
+    for (int n = 1; n <= MaxKeptAside; ++n) {
+        const fs::path candidate = n == 1 ? to : fs::path(to.string() + "." + std::to_string(n));
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
+            SyncDirectory(DirectoryOf(candidate));
+            return candidate;
+        }
+        if (errno == EEXIST) continue;
+        // File systems without the no-replace rename: look first, then rename.
+        if (errno == EINVAL || errno == ENOSYS) {
+            struct stat info;
+            if (::lstat(candidate.c_str(), &info) == 0) continue;
+            if (::rename(from.c_str(), candidate.c_str()) == 0) {
+                SyncDirectory(DirectoryOf(candidate));
+                return candidate;
+            }
+        }
+        throw FileError("cannot move " + from.string() + " to " + candidate.string() + ": " + Reason(errno));
+    }
+    throw FileError("cannot keep " + from.string() + " aside: " + to.string() + " and its " +
+                    std::to_string(MaxKeptAside - 1) + " numbered copies all exist");
 }
 
 void Storage::Move(const fs::path& from, const fs::path& to) {

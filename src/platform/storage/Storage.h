@@ -35,6 +35,31 @@ public:
     // content or the new, never a mix; the old file is never deleted first. Throws FileError,
     // leaving the old file as it was.
     static void WriteTextAtomic(const std::filesystem::path& path, std::string_view content);
+
+    // WriteTextAtomic in two halves, so that something can be done between them: the content is
+    // on disk under a temporary name once this is made, and becomes the file on Commit. Not
+    // committed, the temporary file is removed. Both throw FileError, leaving the old file as
+    // it was.
+    class PendingWrite {
+    public:
+        PendingWrite(const std::filesystem::path& path, std::string_view content);
+        ~PendingWrite();
+        PendingWrite(const PendingWrite&) = delete;
+        PendingWrite& operator=(const PendingWrite&) = delete;
+        void Commit();
+
+    private:
+        std::filesystem::path _path;
+        std::filesystem::path _temp;
+    };
+
+    // How many damaged copies of one file KeepAside keeps.
+    static constexpr int MaxKeptAside = 1000;
+    // Renames `from` to the first of `to`, `to.2`, `to.3`... `to.<MaxKeptAside>` that does not
+    // exist, never replacing a file, and returns that name. Throws FileError when none is free
+    // or the rename fails; `from` is then where it was.
+    static std::filesystem::path KeepAside(const std::filesystem::path& from,
+                                           const std::filesystem::path& to);
     // Renames `from` to `to`, replacing `to`. Throws FileError.
     static void Move(const std::filesystem::path& from, const std::filesystem::path& to);
     // False when there was no such file. Throws FileError when it exists but cannot be removed.

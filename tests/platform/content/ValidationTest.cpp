@@ -178,13 +178,20 @@ TEST_P(Validation, ReportsEachFaultWithFileAndPath) {
 INSTANTIATE_TEST_SUITE_P(Content, Validation, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Validation, ParseErrorsGiveLineAndColumn) {
-    AssetDatabase db;
-    EXPECT_FALSE(db.LoadText("content/bad.json", "{\n  \"type\": \"TestSettings\",\n  \"name\": \n}"));
-    ASSERT_EQ(db.errors().size(), 1u);
-    EXPECT_EQ(db.errors()[0].ToString().rfind("content/bad.json: /: not valid JSON at line 4, column 1: ", 0),
-              0u)
-        << db.errors()[0].ToString();
+TEST(Validation, ParseErrorsGiveTheirPlace) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\n  \"type\": \"TestSettings\",\n  \"name\": \n}", "not valid JSON at line 4, column 1: "},
+        // Beyond a double's range, which the parser reports as another kind of error.
+        {"{\n  \"type\": \"TestSettings\",\n  \"speed\": -1e400\n}",
+         "not valid JSON at line 3: number overflow parsing '-1e400'"},
+    };
+    for (const auto& [text, reason] : cases) {
+        AssetDatabase db;
+        EXPECT_FALSE(db.LoadText("content/bad.json", text));
+        ASSERT_EQ(db.errors().size(), 1u);
+        EXPECT_EQ(db.errors()[0].ToString().rfind(std::string("content/bad.json: /: ") + reason, 0), 0u)
+            << db.errors()[0].ToString();
+    }
 }
 
 TEST(Validation, FaultyValuesFallBackAndTheRestLoads) {
