@@ -43,7 +43,7 @@ Platform::Routine AudioSystem::PlayAudioDataRoutine(Ref<AudioSystem> self, Ref<A
                                                      .loop = audioData->isLoop,
                                                      .mixerChannel = audioData->mixerChannel});
     if (!source || audioData->isLoop) co_return;
-    co_await SourcePool::DestroyWhenPlayed(Ref<AudioSource>(source), clip ? clip->length() : 0.0f);
+    co_await SourcePool::DestroyWhenPlayed(Ref<AudioSource>(source));
 }
 
 void AudioSystem::StopAudioData(AudioData& audioData, int element) {

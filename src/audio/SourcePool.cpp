@@ -2,6 +2,7 @@
 
 #include "audio/Extensions.h"
 #include "core/Log.h"
+#include "platform/audio/AudioModule.h"
 #include "platform/math/Random.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/Scene.h"
@@ -129,8 +130,13 @@ void SourcePool::RemoveDedicated(const Sounds& set) {
         RemoveDedicated(clipData.clip.Get());
 }
 
-Platform::Routine SourcePool::DestroyWhenPlayed(Ref<AudioSource> source, float seconds) {
-    co_await Platform::Wait(seconds);
+Platform::Routine SourcePool::DestroyWhenPlayed(Ref<AudioSource> source) {
+    // The output plays in real time at the source's pitch, which may change on the way (slow
+    // motion bends it), so only the output can tell when the clip has played. Polled rather
+    // than awaited with Until: GCC 12 may destroy a capturing predicate's temporaries twice.
+    if (Platform::AudioModule::Current())
+        while (source && source->isPlaying())
+            co_await Platform::NextFrame();
     if (AudioSource* s = source.Get()) s->sceneObject().scene().Destroy(s->sceneObject());
 }
 

@@ -52,9 +52,9 @@ public:
     Platform::AudioSource* Start(const Platform::Ref<Platform::AudioSource>& sourceTemplate,
                                  const Platform::Ref<Platform::AudioMixer>& mixer, const Playback& playback);
 
-    // Awaited by a playback routine: destroys a temporary source's object once it has played
-    // for `seconds` (its clip's length), unless it is gone by then.
-    static Platform::Routine DestroyWhenPlayed(Platform::Ref<Platform::AudioSource> source, float seconds);
+    // Awaited by a playback routine: destroys a temporary source's object once the output has
+    // played its clip to the end (at once without an audio output), unless it is gone by then.
+    static Platform::Routine DestroyWhenPlayed(Platform::Ref<Platform::AudioSource> source);
 
     // The clip's dedicated source if it still exists.
     Platform::AudioSource* Dedicated(const Platform::AudioClip* clip) const;

@@ -57,7 +57,7 @@ Platform::Routine VeskAudioSystem::PlayAudioDataRoutine(Ref<VeskAudioSystem> sel
                            .loop = audioData->isLoop,
                            .mixerChannel = audioData->mixerChannel});
     if (!source || audioData->isLoop) co_return;
-    co_await SourcePool::DestroyWhenPlayed(Ref<AudioSource>(source), clip ? clip->length() : 0.0f);
+    co_await SourcePool::DestroyWhenPlayed(Ref<AudioSource>(source));
 }
 
 void VeskAudioSystem::StopAudioData(VeskAudioData& audioData, int element) {

@@ -2,7 +2,6 @@
 
 #include "core/Log.h"
 #include "platform/physics/Physics.h"
-#include "platform/routines/Routines.h"
 
 namespace Norvane::Game {
 
@@ -43,12 +42,8 @@ void GravityController::OnSlowMotionStart() {
 void GravityController::OnSlowMotionEnd() {
     if (TimeScalingSystem* system = _timeScalingSystem.Get()) {
         system->SlowMotion(SettleScale, 0.0f);
-        Platform::Routines::CallDelayed(
-            SettleDelay,
-            [system = Platform::Ref<TimeScalingSystem>(system)] {
-                if (system) system->Reset(SettleDuration);
-            },
-            Platform::Segment::Update);
+        // Held by the system, so that the next kill's slow motion cancels the return.
+        system->ResetAfter(SettleDelay, SettleDuration);
     } else {
         Log::Error("no time scaling system to settle time with", name());
     }

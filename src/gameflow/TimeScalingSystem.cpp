@@ -1,5 +1,6 @@
 #include "gameflow/TimeScalingSystem.h"
 
+#include "platform/routines/Routines.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
 
@@ -44,6 +45,7 @@ void TimeScalingSystem::SlowMotion(float value) {
 }
 
 void TimeScalingSystem::SlowMotion(float value, float transitionDuration) {
+    _pendingReset.Kill();
     _slowMotionTween.Kill();
     // The setters touch only the process-wide clock; the tween dies with this asset.
     _slowMotionTween = Platform::Tweens::To(
@@ -63,6 +65,7 @@ void TimeScalingSystem::Reset() {
 }
 
 void TimeScalingSystem::Reset(float transitionTime) {
+    _pendingReset.Kill();
     _slowMotionTween.Kill();
     _slowMotionTween =
         Platform::Tweens::To(
@@ -70,6 +73,16 @@ void TimeScalingSystem::Reset(float transitionTime) {
             transitionTime)
             .SetEase(_ease)
             .OnComplete([normalStep = _startFixedDeltaTime] { Time::SetFixedDeltaTime(normalStep); });
+}
+
+void TimeScalingSystem::ResetAfter(float delay, float transitionTime) {
+    _pendingReset.Kill();
+    _pendingReset = Platform::Routines::CallDelayed(
+        delay,
+        [self = Platform::Ref<TimeScalingSystem>(this), transitionTime] {
+            if (self) self->Reset(transitionTime);
+        },
+        Platform::Segment::Update);
 }
 
 } // namespace Norvane::Game

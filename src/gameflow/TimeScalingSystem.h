@@ -5,6 +5,7 @@
 // the slowed step until it completes and only then restores the normal step.
 #include "core/SimpleEvent.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/routines/RoutineHandle.h"
 #include "platform/scene/Asset.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
@@ -25,6 +26,9 @@ public:
     void SlowMotion(float value, float transitionDuration);
     void Reset();
     void Reset(float transitionTime);
+    // Reset(transitionTime) once `delay` seconds of scaled time have passed, unless a
+    // slow-motion request or another reset comes first.
+    void ResetAfter(float delay, float transitionTime);
 
     // The physics step at normal speed, read when the asset was loaded.
     float startFixedDeltaTime() const { return _startFixedDeltaTime; }
@@ -40,6 +44,7 @@ private:
 
     float _startFixedDeltaTime = 0.02f;
     Platform::Tween _slowMotionTween;
+    Platform::RoutineHandle _pendingReset;
 };
 
 } // namespace Norvane::Game

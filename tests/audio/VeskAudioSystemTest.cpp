@@ -160,14 +160,45 @@ TEST_F(VeskAudioSystemTest, MissingLangKeyLogsAndPlaysTheDefaultSet) {
     EXPECT_EQ(log.Count("lang key EN does not exist"), 1u) << "keys are case-sensitive";
 }
 
-TEST_F(VeskAudioSystemTest, OneShotTemporarySourceLivesOneClipLengthOfGameTime) {
-    Time::SetTimeScale(0.5f);
-    Sound("Step").Play();
-    ASSERT_EQ(Sources().size(), 1u);
-    engine.Advance(0.9f);
-    EXPECT_EQ(Sources().size(), 1u) << "0.5 s of game time is 1 s of real time at half speed";
-    engine.Advance(0.2f);
-    EXPECT_TRUE(Sources().empty());
+TEST_F(VeskAudioSystemTest, OneShotTemporarySourceLivesUntilItsClipHasPlayedAtItsPitch) {
+    // The half-second clip at its pitch 1.2, or at the slow-motion 0.5, whatever the time scale
+    // and whatever happens to slow motion while it plays.
+    struct Case {
+        const char* what;
+        float timeScale;
+        bool slowMotion;
+        bool endSlowMotionMidway;
+        float realSeconds;
+    };
+    const Case cases[] = {
+        {"pitch 1.2", 1.0f, false, false, 0.5f / 1.2f},
+        {"pitch 1.2 in slowed time", 0.2f, false, false, 0.5f / 1.2f},
+        {"slow motion, pitch 0.5", 0.5f, true, false, 1.0f},
+        {"slow motion ending after 0.4 s", 0.5f, true, true, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Time::SetTimeScale(c.timeScale);
+        if (c.slowMotion) system->StartSlowMotion();
+        Sound("Step").Play();
+        ASSERT_EQ(Sources().size(), 1u);
+        AudioSource* step = Sources()[0];
+        const double start = engine.time().unscaledTime;
+        float played = 0.0f;
+        for (int frame = 0; frame < 600 && !Sources().empty(); ++frame) {
+            if (c.endSlowMotionMidway && frame == 24) system->StopSlowMotion();
+            played += step->pitch * Platform::Engine::TestFrame;
+            engine.AdvanceFrames(1);
+        }
+        EXPECT_TRUE(Sources().empty());
+        EXPECT_NEAR(played, 0.5f, 3.0f * Platform::Engine::TestFrame)
+            << "the whole clip was heard, and no more";
+        if (c.realSeconds > 0.0f) {
+            EXPECT_NEAR(engine.time().unscaledTime - start, c.realSeconds, 3.0 * Platform::Engine::TestFrame);
+        }
+        if (c.slowMotion) system->StopSlowMotion();
+        engine.Advance(1.0f);
+    }
     Time::SetTimeScale(1.0f);
 
     Sound("Ambience").Play();
@@ -236,10 +267,12 @@ TEST_F(VeskAudioSystemTest, RoutesByMixerGroupNameAndKeepsTheTemplateSettings) {
     EXPECT_TRUE(Sources().back()->isPlaying());
 }
 
-TEST_F(VeskAudioSystemTest, SetVolumeChangesTheKeptSource) {
+TEST_F(VeskAudioSystemTest, SetVolumeChangesTheKeptSourceUntilItIsPlayedAgain) {
     Sound("Alarm").Play();
     Sound("Alarm").SetVolume(0.3f);
     EXPECT_FLOAT_EQ(system->DedicatedSource(Clip("OneSecond"))->volume, 0.3f);
+    Sound("Alarm").Play();
+    EXPECT_FLOAT_EQ(system->DedicatedSource(Clip("OneSecond"))->volume, 0.8f) << "a fresh draw, not the fade";
     LogCapture log;
     Sound("Radio").SetVolume(0.3f);
     EXPECT_EQ(system->DedicatedSource(Clip("QuarterSecond")), nullptr) << "no source yet: nothing to set";

@@ -61,6 +61,61 @@ TEST_F(TimeScaling, SlowMotionMovesTheTimeScaleAndThePhysicsStepTogether) {
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.25f * start());
 }
 
+// Each call against the content's values and against the asset's own defaults, under a
+// non-linear content ease: how long it takes to reach its target (seconds of scaled time) and
+// where it stands half-way.
+TEST_F(TimeScaling, EachCallTakesItsDurationAlongTheContentEase) {
+    ASSERT_TRUE(db.LoadText("eased.json", R"({"assets": [
+      {"type": "TimeScalingSystem", "name": "Eased", "_slowMotionValue": 0.3, "_transitionTime": 0.4,
+       "_ease": "InQuad"},
+      {"type": "TimeScalingSystem", "name": "Defaults", "_ease": "InQuad"}]})"));
+    auto& eased = *db.Find<Norvane::Game::TimeScalingSystem>("Eased");
+    auto& defaults = *db.Find<Norvane::Game::TimeScalingSystem>("Defaults");
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        float from, to, duration;
+    } cases[] = {
+        {"SlowMotion()", [&] { eased.SlowMotion(); }, 1.0f, 0.3f, 0.4f},
+        {"SlowMotion(value)", [&] { eased.SlowMotion(0.6f); }, 1.0f, 0.6f, 0.4f},
+        {"SlowMotion(value, duration)", [&] { eased.SlowMotion(0.5f, 0.8f); }, 1.0f, 0.5f, 0.8f},
+        {"default SlowMotion()", [&] { defaults.SlowMotion(); }, 1.0f, 0.2f, 0.5f},
+        {"default SlowMotion(value)", [&] { defaults.SlowMotion(0.6f); }, 1.0f, 0.6f, 0.5f},
+        {"Reset()", [&] { eased.Reset(); }, 0.2f, 1.0f, 0.4f},
+        {"Reset(duration)", [&] { eased.Reset(0.8f); }, 0.2f, 1.0f, 0.8f},
+        {"default Reset()", [&] { defaults.Reset(); }, 0.2f, 1.0f, 0.5f},
+    };
+    for (const Case& c : cases) {
+        Time::SetTimeScale(c.from);
+        c.call();
+        const double began = engine.time().time;
+        double reached = -1.0, halfWay = -1.0;
+        float halfValue = 0.0f;
+        while (reached < 0.0 && engine.time().time - began < 3.0) {
+            engine.Tick(Frame);
+            const double t = engine.time().time - began;
+            if (halfWay < 0.0 && t >= c.duration / 2) halfWay = t, halfValue = Time::timeScale();
+            if (std::abs(Time::timeScale() - c.to) < 1e-6f) reached = t;
+        }
+        EXPECT_NEAR(reached, c.duration, 2 * Frame) << c.name;
+        const double progress = std::min(halfWay / c.duration, 1.0);
+        EXPECT_NEAR(halfValue, c.from + (c.to - c.from) * progress * progress, 0.06 * std::abs(c.to - c.from))
+            << c.name << " at " << halfWay << " s";
+    }
+}
+
+TEST_F(TimeScaling, AKillSoonAfterASlowMotionEndKeepsItsSlowMotion) {
+    for (float after : {0.0f, 0.05f, 0.09f}) {
+        Channel("OnSlowMotionEnd").Invoke();
+        engine.Advance(after);
+        timeScaling->SlowMotion(0.3f, 0.0f); // the next kill, before the settle's return begins
+        engine.Advance(2.0f);
+        EXPECT_FLOAT_EQ(Time::timeScale(), 0.3f) << "slow motion " << after << " s after the end";
+        timeScaling->Reset(0.0f);
+        engine.Advance(0.1f);
+    }
+}
+
 TEST_F(TimeScaling, AResetStartsWhereTheSlowingHadGotToAndKeepsTheSlowedStepUntilItEnds) {
     timeScaling->SlowMotion(0.5f, 1.0f);
     ASSERT_TRUE(TickUntil([] { return Time::timeScale() <= 0.75f; }));
