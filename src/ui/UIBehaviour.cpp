@@ -125,7 +125,15 @@ bool UIBehaviour::Lists(const UIState* state) const {
 }
 
 void UIBehaviour::UISystem_OnStateChanged(UIState* const& state) {
-    if (!state) return;
+    if (!state) {
+        // A pop-up closed onto no state: what it opened closes, the rest stays.
+        if (_isOpen && currentActiveState && currentActiveState->isPopUp) {
+            ClosingSequence();
+            OnClosed();
+            currentActiveState.Reset();
+        }
+        return;
+    }
     const bool listed = Lists(state);
     if (state->isPopUp && !listed) return;
     if (listed) {

@@ -71,7 +71,8 @@ void UIBehaviour_Generic::Open(const std::string& title, const std::string& desc
                                               "\" has no _button to copy");
     }
     if (Norvane::Systems::UI::UISystem* system = _system.Get()) {
-        _cachedState = system->CurrentState;
+        // Opened again while it shows, it still covers what it covered the first time.
+        if (system->CurrentState != _state) _cachedState = system->CurrentState;
         system->ChangeState(_state.Get());
     }
 }

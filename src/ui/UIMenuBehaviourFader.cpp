@@ -44,16 +44,19 @@ void UIMenuBehaviourFader::OnOpen() {
     Platform::Image* image = ThisImage();
     if (!image) return;
     image->SetRaycastTarget(true);
-    Platform::UITweens::Fade(*image, _darkAlpha, FadeTime);
+    // Reopened during the fade-out: that fade must not end by letting taps through.
+    _fade.Kill();
+    _fade = Platform::UITweens::Fade(*image, _darkAlpha, FadeTime);
 }
 
 void UIMenuBehaviourFader::OnClose() {
     Platform::Image* image = ThisImage();
     if (!image) return;
-    Platform::UITweens::Fade(*image, 0.0f, FadeTime)
-        .OnComplete([target = Platform::Ref<Platform::Image>(image)] {
-            if (target) target->SetRaycastTarget(false);
-        });
+    _fade.Kill();
+    _fade = Platform::UITweens::Fade(*image, 0.0f, FadeTime)
+                .OnComplete([target = Platform::Ref<Platform::Image>(image)] {
+                    if (target) target->SetRaycastTarget(false);
+                });
 }
 
 } // namespace Norvane::Systems::UI

@@ -3,6 +3,7 @@
 // lets taps through again only once it has faded out.
 #include "platform/content/TypeRegistry.h"
 #include "platform/scene/Ref.h"
+#include "platform/tween/Tween.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIElements.h"
 
@@ -32,6 +33,7 @@ private:
     Platform::Ref<::UIBehaviour> _behaviour;
     // The screen the handlers went to.
     Platform::Ref<::UIBehaviour> _subscribed;
+    Platform::Tween _fade;
 };
 
 } // namespace Norvane::Systems::UI

@@ -20,7 +20,9 @@ void UISystem::ChangeState(UIState* newState) {
     while (true) {
         Log::Message("Activating state: " + UIState::TextOf(newState));
         if (newState && newState->isPopUp) {
-            memorizedState = CurrentState;
+            // The pop-up asked for again while it shows still covers what it covered:
+            // remembering itself would leave no way back.
+            if (CurrentState != newState) memorizedState = CurrentState;
             break;
         }
         if (!memorizedState) break;
@@ -29,7 +31,12 @@ void UISystem::ChangeState(UIState* newState) {
         memorizedState.Reset();
     }
     if (!newState) {
-        // Nothing to apply: screens read the state they are given.
+        // A pop-up that covered no state closes onto none: its screens close, nothing opens.
+        if (CurrentState && CurrentState->isPopUp && !lockState) {
+            CurrentState.Reset();
+            onStateChanged.Invoke(nullptr);
+            return;
+        }
         Log::Warning("ChangeState was asked for no state; nothing changes");
         return;
     }

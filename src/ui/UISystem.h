@@ -1,7 +1,8 @@
 #pragma once
 // The current screen state and sub-state, and the rules by which they change: a pop-up state
-// remembers the state below it and the next ordinary request returns there; a lock lets only
-// one state through.
+// remembers the state below it and the next ordinary request returns there (a request for no
+// state closes a pop-up that covered none, and listeners hear none); a lock lets only one
+// state through.
 #include "core/Action.h"
 #include "core/NorvaneSystem.h"
 #include "platform/content/TypeRegistry.h"

@@ -96,6 +96,43 @@ TEST(ElementsTest, ThePopUpShowsOverTheScreenAndClosingRestoresTheStateAndRemove
     EXPECT_EQ(f.templateLabel->text(), "Template");
 }
 
+// As the player sees it: after closing, the screen that was there before the pop-up is back,
+// and a tap in the middle reaches what lies behind, not a pop-up that stayed.
+TEST(ElementsTest, ClosingThePopUpAlwaysLeavesWhatWasThereBefore) {
+    struct Case {
+        const char* name;
+        bool menuFirst;
+        int opens;
+    } cases[] = {
+        {"opened twice over the screen", true, 2},
+        {"opened three times over the screen", true, 3},
+        {"opened with no state before it", false, 1},
+        {"opened twice with no state before it", false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PopupFixture f;
+        if (c.menuFirst) f.system.ChangeState(f.a);
+        for (int i = 0; i < c.opens; ++i)
+            f.popupEvent.Invoke("Title", "Text",
+                                {GenericButton("Close", Action<>::Of([&] { f.closeEvent.Invoke(); }))});
+        f.Frames(1);
+        ASSERT_TRUE(f.popup->isOpen());
+        ASSERT_EQ(f.popup->buttons().size(), static_cast<size_t>(c.opens));
+        f.popup->buttons().back()->Press();
+        f.engine.Advance(0.5f);
+        EXPECT_FALSE(f.popup->isOpen());
+        EXPECT_EQ(f.main->isOpen(), c.menuFirst);
+        EXPECT_EQ(f.system.CurrentState.Get(), c.menuFirst ? f.a : nullptr);
+        const int before = f.area->downs;
+        f.events().Tap({540, 960});
+        EXPECT_EQ(f.area->downs, before + 1);
+        // And the next screen opens as asked.
+        f.system.ChangeState(f.a);
+        EXPECT_TRUE(f.main->isOpen());
+    }
+}
+
 TEST(ElementsTest, ThePopUpTestEntriesOpenWithOneCloseButton) {
     PopupFixture f;
     f.system.ChangeState(f.a);

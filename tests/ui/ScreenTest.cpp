@@ -208,6 +208,19 @@ TEST(ScreenTest, TheMenuBackdropBlocksTapsUntilItHasFadedOut) {
     EXPECT_FLOAT_EQ(d.image->alpha(), 0.0f);
 }
 
+TEST(ScreenTest, AMenuReopenedDuringItsFadeOutKeepsBlockingTaps) {
+    Backdrop d;
+    d.Build<UIMenuBehaviourFader>();
+    d.f.system.ChangeState(d.a);
+    d.f.engine.Advance(0.4f);
+    d.f.system.ChangeState(d.b);
+    d.f.engine.Advance(0.1f);
+    d.f.system.ChangeState(d.a);
+    d.f.engine.Advance(0.5f); // past the end of the first fade-out
+    EXPECT_EQ(d.TapsBehind(), 0);
+    EXPECT_NEAR(d.image->alpha(), 0.5f, 1e-4f);
+}
+
 TEST(ScreenTest, TheScreenFaderLetsTapsThroughAtOnce) {
     Backdrop d;
     d.Build<UIBehaviour_Fader>();

@@ -33,7 +33,8 @@ struct States {
             s->isPopUp = c == 'P' || c == 'Q';
             states[c] = std::move(s);
         }
-        system.onStateChanged += Norvane::Action<UIState*>::Of([this](UIState* s) { applied += s->name(); });
+        system.onStateChanged +=
+            Norvane::Action<UIState*>::Of([this](UIState* s) { applied += s ? s->name() : "-"; });
     }
     ~States() { system.OnDisable(); }
     UIState* operator[](char c) { return states.at(c).get(); }
@@ -45,7 +46,7 @@ struct States {
 
 struct MemoryCase {
     const char* name;
-    // Each character is a request; 'l' locks on L, 'u' unlocks, 'r' resets.
+    // Each character is a request ('n' for no state); 'l' locks on L, 'u' unlocks, 'r' resets.
     const char* requests;
     const char* applied;
     const char* current;
@@ -62,6 +63,11 @@ TEST(UIStateSystemTest, PopUpsRememberTheStateBelowThemAndTheLockFiltersTheEnd) 
         {"returning to a pop-up remembers the one above it", "APQB", "APQP", "P", "Q", "APQBP"},
         {"and the next request returns to that one", "APQBC", "APQPQ", "Q", "P", "APQBPCQ"},
         {"the same state twice is applied twice", "AA", "AA", "A", "-", "AA"},
+        {"the same pop-up twice still covers the state below", "APPB", "APPA", "A", "-", "APPBA"},
+        {"no state after a pop-up returns below it", "APn", "APA", "A", "-", "APnA"},
+        {"no state closes a pop-up that covered none", "Pn", "P-", "-", "-", "Pn"},
+        {"no state over an ordinary one changes nothing", "An", "A", "A", "-", "An"},
+        {"a locked request for no state changes nothing", "lPn", "", "-", "-", "Pn"},
         {"a locked request changes nothing visible", "AlB", "A", "A", "-", "AB"},
         {"a locked pop-up still overwrites the memory", "AlP", "A", "A", "A", "AP"},
         {"and a locked request still consumes it", "AlPB", "A", "A", "-", "APBA"},
@@ -80,6 +86,8 @@ TEST(UIStateSystemTest, PopUpsRememberTheStateBelowThemAndTheLockFiltersTheEnd) 
                 s.system.LockStateFor(nullptr);
             else if (*r == 'r')
                 s.system.Reset();
+            else if (*r == 'n')
+                s.system.ChangeState(nullptr);
             else
                 s.system.ChangeState(s[*r]);
         }
