@@ -14,6 +14,10 @@ BOWMAN_REGISTER(UISystem, "UISystem");
 void UISystem::DescribeContent(Platform::TypeBuilder<UISystem>& t) {
     t.Base<Core::NorvaneSystem>();
     t.Method("Reset", &UISystem::Reset);
+    // For buttons in content: each takes the state or sub-state named by the call's argument.
+    t.Method("ChangeState", &UISystem::ChangeState);
+    t.Method("ChangeSubstate", &UISystem::ChangeSubstate);
+    t.Method("LockStateFor", &UISystem::LockStateFor);
 }
 
 void UISystem::ChangeState(UIState* newState) {

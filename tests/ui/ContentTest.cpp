@@ -3,6 +3,7 @@
 #include "core/SimpleEvent.h"
 #include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/log/EngineLog.h"
 #include "platform/ui/UIModule.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIState.h"
@@ -120,6 +121,55 @@ TEST(UIContentTest, AMenuFromContentOpensAndItsButtonPlays) {
     EXPECT_EQ(starts, 1);
     EXPECT_EQ(system->CurrentState.Get(), game);
     EXPECT_FALSE(screen->isOpen());
+}
+
+// Buttons set in content change the sub-state and the lock through calls that carry one
+// asset; a call whose argument is of the wrong kind is refused with a warning.
+TEST(UIContentTest, ContentButtonsChangeTheSubStateAndTheLock) {
+    Platform::Engine engine;
+    AssetDatabase db;
+    ASSERT_TRUE(db.LoadText("content/ui.json", Assets)) << Messages(db);
+    auto button = [](const char* name, int x, const char* method, const char* argument) {
+        return std::string(R"({"name": ")") + name + R"(", "components": [
+            {"type": "RectTransform", "sizeDelta": [200, 200], "anchoredPosition": [)" +
+               std::to_string(x) +
+               R"(, 0]}, {"type": "Image"},
+            {"type": "Button", "onClick": [{"target": "@UISystem", "method": ")" +
+               method + "\"" +
+               (argument ? std::string(R"(, "argument": ")") + argument + "\"" : std::string()) + "}]}]}";
+    };
+    const std::string scene = R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"},
+        {"type": "CanvasScaler", "referenceResolution": [1080, 1920]}, {"type": "Canvas"}], "children": [)" +
+                              button("Tab", -300, "ChangeSubstate", "@Tab") + "," +
+                              button("Lock", 0, "LockStateFor", "@Menu") + "," +
+                              button("Wrong", 300, "ChangeSubstate", "@Menu") + "," +
+                              button("Unlock", 450, "LockStateFor", nullptr) + "]}]}";
+    ASSERT_TRUE(db.LoadSceneText("content/buttons.json", scene, engine.scene())) << Messages(db);
+    auto* system = db.Find<UISystem>("UISystem");
+    auto* menu = db.Find<UIState>("Menu");
+    auto* game = db.Find<UIState>("Game");
+    engine.AdvanceFrames(1);
+    Platform::EventSystem& events = Platform::UIModule::Get().events();
+
+    events.Tap({540 - 300, 960});
+    EXPECT_EQ(system->CurrentSubState.Get(), db.Find<UISubState>("Tab"));
+    events.Tap({540, 960});
+    EXPECT_EQ(system->lockedState(), menu);
+    game->Activate();
+    EXPECT_EQ(system->CurrentState.Get(), nullptr) << "locked on the menu";
+    menu->Activate();
+    EXPECT_EQ(system->CurrentState.Get(), menu);
+    {
+        Platform::LogCapture log;
+        events.Tap({540 + 300, 960});
+        EXPECT_TRUE(log.Contains(R"(UI event: cannot call "ChangeSubstate" on "UISystem" with "Menu")"))
+            << ::testing::PrintToString(log.Texts());
+        EXPECT_EQ(system->CurrentSubState.Get(), db.Find<UISubState>("Tab"));
+    }
+    events.Tap({540 + 450, 960});
+    EXPECT_EQ(system->lockedState(), nullptr) << "no argument: the lock is lifted";
+    game->Activate();
+    EXPECT_EQ(system->CurrentState.Get(), game);
 }
 
 } // namespace

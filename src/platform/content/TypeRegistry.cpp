@@ -88,7 +88,8 @@ void TypeInfo::Resolve() const {
             _fields.push_back(std::move(g));
         }
         for (const MethodInfo& m : base->methods())
-            _methods.push_back({m.name, [upcast, call = m.call](void* o) { call(upcast(o)); }});
+            _methods.push_back(
+                {m.name, [upcast, call = m.call](void* o, Object* a) { call(upcast(o), a); }, m.accepts});
     }
     for (FieldInfo& f : _ownFields) {
         for (FieldInfo& existing : _fields)
@@ -156,11 +157,13 @@ bool TypeInfo::HasReferences() const {
     return _hasReferences;
 }
 
-bool TypeInfo::Call(Object& object, std::string_view method) const {
+bool TypeInfo::Call(Object& object, std::string_view method, Object* argument) const {
     const MethodInfo* m = FindMethod(method);
     void* self = Cast(&object);
     if (!m || !self) return false;
-    m->call(self);
+    // A method without an argument takes none; one with an argument takes one of its type or none.
+    if (m->accepts ? !m->accepts(argument) : argument != nullptr) return false;
+    m->call(self, argument);
     return true;
 }
 

@@ -87,7 +87,10 @@ struct FieldInfo {
 
 struct MethodInfo {
     std::string name;
-    std::function<void(void* object)> call;
+    // `argument` is null for a method that takes none.
+    std::function<void(void* object, Object* argument)> call;
+    // Set for a method that takes one object: whether it takes this one (none is taken too).
+    std::function<bool(const Object* argument)> accepts;
 };
 
 class TypeInfo;
@@ -126,8 +129,9 @@ public:
     void CopyFields(void* to, const void* from) const;
     void RemapFields(void* object, const CloneContext& ctx) const;
     bool HasReferences() const;
-    // Calls a registered void() method; false when there is none of that name.
-    bool Call(Object& object, std::string_view method) const;
+    // Calls a registered method with `argument` (null for none); false when there is none of
+    // that name or it does not take that argument.
+    bool Call(Object& object, std::string_view method, Object* argument = nullptr) const;
 
 private:
     friend class TypeRegistry;
@@ -533,7 +537,19 @@ public:
     requires std::is_base_of_v<C, T>
     void Method(std::string name, void (C::*method)()) {
         _info._ownMethods.push_back(
-            {std::move(name), [method](void* o) { (static_cast<T*>(o)->*method)(); }});
+            {std::move(name), [method](void* o, Object*) { (static_cast<T*>(o)->*method)(); }, {}});
+    }
+    // A method that content may call with one object (an asset, say) of type A, or none.
+    template <class C, class A>
+    requires std::is_base_of_v<C, T> && std::is_base_of_v<Object, A>
+    void Method(std::string name, void (C::*method)(A*)) {
+        _info._ownMethods.push_back({std::move(name),
+                                     [method](void* o, Object* argument) {
+                                         (static_cast<T*>(o)->*method)(dynamic_cast<A*>(argument));
+                                     },
+                                     [](const Object* argument) {
+                                         return !argument || dynamic_cast<const A*>(argument) != nullptr;
+                                     }});
     }
 
 private:

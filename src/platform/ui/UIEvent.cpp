@@ -10,6 +10,7 @@ BOWMAN_REGISTER(PersistentCall, "PersistentCall");
 void PersistentCall::DescribeContent(TypeBuilder<PersistentCall>& t) {
     t.Field("target", &PersistentCall::target);
     t.Field("method", &PersistentCall::method);
+    t.Field("argument", &PersistentCall::argument);
 }
 
 UIEvent& UIEvent::operator=(const UIEvent& other) {
@@ -72,9 +73,11 @@ void UIEvent::Invoke() {
         const PersistentCall call = persistentCalls[c];
         Object* target = call.target.Get();
         const TypeInfo* type = target ? TypeRegistry::Of(*target) : nullptr;
-        if (!type || !type->Call(*target, call.method))
+        Object* argument = call.argument.Get();
+        if (!type || !type->Call(*target, call.method, argument))
             EngineLog::Warning("UI event: cannot call \"" + call.method + "\" on " +
-                               (target ? "\"" + target->name() + "\"" : std::string("a missing target")));
+                               (target ? "\"" + target->name() + "\"" : std::string("a missing target")) +
+                               (argument ? " with \"" + argument->name() + "\"" : std::string()));
     }
     if (!*alive) return;
     ++_depth;

@@ -14,11 +14,14 @@
 
 namespace Platform {
 
-// A call set in content: a registered method without arguments of an object or asset.
+// A call set in content: a registered method of an object or asset, with no argument or with
+// one object ("argument": "@SomeAsset"), e.g.
+//   {"target": "@UISystem", "method": "ChangeSubstate", "argument": "@ShopTab"}
 struct PersistentCall {
     BOWMAN_CONTENT(PersistentCall);
     Ref<Object> target;
     std::string method;
+    Ref<Object> argument;
 };
 
 class UIEvent {
@@ -39,8 +42,8 @@ public:
     void RemoveAllListeners();
     size_t listenerCount() const;
 
-    // The content calls first, then the listeners. A content call whose target is gone or
-    // has no such method logs a warning.
+    // The content calls first, then the listeners. A content call whose target is gone, or
+    // that has no such method taking its argument, logs a warning.
     void Invoke();
 
     std::vector<PersistentCall> persistentCalls;

@@ -29,7 +29,7 @@ TEST(UIRegistration, EveryToolkitTypeWithItsFields) {
           "verticalOverflow", "lineSpacing", "supportRichText"}},
         {"Button", TypeKind::Component, {"interactable", "targetGraphic", "onClick"}},
         {"Sprite", TypeKind::Asset, {"file", "uvRect"}},
-        {"PersistentCall", TypeKind::Record, {"target", "method"}},
+        {"PersistentCall", TypeKind::Record, {"target", "method", "argument"}},
         {"HorizontalLayoutGroup", TypeKind::Component, {"padding", "spacing", "childAlignment"}},
         {"VerticalLayoutGroup", TypeKind::Component, {"padding", "spacing", "childAlignment"}},
     };
