@@ -6,6 +6,7 @@
 #include "roadtools/Markers.h"
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace BezierCurvedRoad {
@@ -37,7 +38,7 @@ void PathPlacerCurvedRoad::ClearPoints() {
 
 void PathPlacerCurvedRoad::GenPointsOnCurve() {
     const std::string where = "PathPlacerCurvedRoad on \"" + sceneObject().name() + "\": ";
-    // Checked before anything is cleared, so a bad setting loses no markers.
+    // Everything is worked out before anything is cleared, so a bad setting loses no markers.
     if (!(spacing > 0.0f) || !std::isfinite(spacing)) {
         Platform::EngineLog::Error(where + "spacing must be above 0, not " + std::to_string(spacing));
         return;
@@ -46,19 +47,24 @@ void PathPlacerCurvedRoad::GenPointsOnCurve() {
         Platform::EngineLog::Error(where + "no bezier curve to place markers along");
         return;
     }
-    ClearPoints();
 
     std::vector<Vector3> positions;
-    if (_useBezier) {
-        // The curve's points are offsets from its own object; markers are placed from this one.
-        const Vector3 offset = _bezierCurve->transform().position() - transform().position();
-        std::vector<Vector3> points;
-        for (int i = 0; i < _bezierCurve->bezierPath().NumPoints(); ++i)
-            points.push_back(_bezierCurve->bezierPath().GetPoint(i) + offset);
-        positions = CalculateEvenlySpacedPoints(points, spacing, resolution);
-    } else {
-        positions = PolylinePositions();
+    try {
+        if (_useBezier) {
+            // The curve's points are offsets from its own object; markers are placed from this one.
+            const Vector3 offset = _bezierCurve->transform().position() - transform().position();
+            std::vector<Vector3> points;
+            for (int i = 0; i < _bezierCurve->bezierPath().NumPoints(); ++i)
+                points.push_back(_bezierCurve->bezierPath().GetPoint(i) + offset);
+            positions = CalculateEvenlySpacedPoints(points, spacing, resolution);
+        } else {
+            positions = PolylinePositions();
+        }
+    } catch (const std::invalid_argument& e) {
+        Platform::EngineLog::Error(where + e.what());
+        return;
     }
+    ClearPoints();
 
     Platform::Scene& scene = sceneObject().scene();
     const Vector3 origin = transform().position();
@@ -79,17 +85,34 @@ std::vector<Vector3> PathPlacerCurvedRoad::CalculateEvenlySpacedPoints(const std
 }
 
 std::vector<Vector3> PathPlacerCurvedRoad::PolylinePositions() const {
+    const double vertices = static_cast<double>(std::max(1, _bezierCurve->subdivisions)) *
+                            _bezierCurve->bezierPath().NumSegments();
+    if (vertices > MaxSpacedPoints)
+        throw std::invalid_argument(std::to_string(_bezierCurve->subdivisions) +
+                                    " subdivisions a segment would make more than " +
+                                    std::to_string(static_cast<int>(MaxSpacedPoints)) + " polyline vertices");
     const Polyline line = _bezierCurve->polyline();
     const Vector3 origin = transform().position();
+    double markers = 0.0;
+    for (int k = 1; k < line.NumVertices(); ++k)
+        markers += 1.0 + std::floor(glm::distance(line.GetVertex(k - 1), line.GetVertex(k)) / spacing);
+    if (markers > MaxSpacedPoints)
+        throw std::invalid_argument("a spacing of " + std::to_string(spacing) + " would make more than " +
+                                    std::to_string(static_cast<int>(MaxSpacedPoints)) + " markers");
     std::vector<Vector3> out;
     for (int k = 1; k < line.NumVertices(); ++k) {
         const Vector3 from = line.GetVertex(k - 1) - origin;
         const Vector3 to = line.GetVertex(k) - origin;
         const Vector3 u = SafeNormalise(to - from);
-        const int steps = static_cast<int>(std::floor(glm::distance(from, to) / spacing));
+        const float length = glm::distance(from, to);
+        auto steps = static_cast<int64_t>(std::floor(length / spacing));
+        // A piece that is a whole number of spacings long ends on the next piece's first
+        // marker; that one stands there already.
+        const bool last = k + 1 == line.NumVertices();
+        if (!last && steps > 0 && static_cast<float>(steps) * spacing >= length - 1e-4f * spacing) --steps;
         out.push_back(from);
         // In-between markers keep the height of the pair's first vertex.
-        for (int j = 1; j <= steps; ++j) {
+        for (int64_t j = 1; j <= steps; ++j) {
             const float along = static_cast<float>(j) * spacing;
             out.push_back(from + Vector3(u.x * along, 0.0f, u.z * along));
         }

@@ -30,7 +30,8 @@ public:
     std::vector<Platform::Ref<Platform::SceneObject>> _templatesMid;
 
     // Replaces the markers of the last generation with new ones at every sample: of the curve
-    // itself (bezier mode) or stepped along its polyline.
+    // itself (bezier mode) or stepped along its polyline. Settings that would make more than
+    // MaxSpacedPoints markers (or polyline vertices) are logged and change nothing.
     void GenPointsOnCurve();
     // Moves the markers under the curve object and strips them of mesh and collider.
     void SaveData();
@@ -40,6 +41,7 @@ public:
 private:
     std::vector<Platform::Vector3> CalculateEvenlySpacedPoints(const std::vector<Platform::Vector3>& points,
                                                                float spacing, float resolution) const;
+    // std::invalid_argument for settings beyond the limits.
     std::vector<Platform::Vector3> PolylinePositions() const;
     void Orient();
 };

@@ -162,6 +162,56 @@ TEST_F(Placement, BadSettingsReportAndKeepTheMarkers) {
     EXPECT_EQ(placer._templatesMid[0]->transform().parent(), nullptr);
 }
 
+TEST_F(Placement, APieceEndingOnASpacingLeavesOneMarkerThereFacingBack) {
+    // Two pieces of exactly 2 m; a marker every metre.
+    Straight({0, 0, 0}, {0, 0, 4});
+    curve.subdivisions = 2;
+    placer.spacing = 1.0f;
+    placer.GenPointsOnCurve();
+    const auto positions = Positions();
+    ASSERT_EQ(positions.size(), 5u);
+    for (size_t i = 0; i < positions.size(); ++i)
+        ExpectNear(positions[i], {0, 0, static_cast<float>(i)}, "marker " + std::to_string(i));
+    for (size_t i = 1; i < positions.size(); ++i)
+        ExpectNear(placer._templatesMid[i]->transform().forward(), {0, 0, -1}, "marker " + std::to_string(i));
+}
+
+// Settings that would once spin for ever (a float step too small to advance, billions of
+// markers or polyline vertices) are refused at once, and the markers already laid stay.
+TEST_F(Placement, SettingsBeyondAMillionMarkersAreRefused) {
+    struct Case {
+        const char* what;
+        bool bezier;
+        float spacing;
+        float resolution;
+        int subdivisions;
+        const char* logged;
+    } cases[] = {
+        {"a resolution of 1e7", true, 1.0f, 1e7f, 1, "steps"},
+        {"a spacing of 1e-30 along the curve", true, 1e-30f, 1.0f, 1, "would make more than 1000000 points"},
+        {"a spacing of 1e-30 along the polyline", false, 1e-30f, 1.0f, 1,
+         "would make more than 1000000 markers"},
+        {"a billion subdivisions", false, 1.0f, 1.0f, 1000000000, "polyline vertices"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Straight({0, 0, 0}, {0, 0, 3.5f});
+        placer._useBezier = false;
+        placer.spacing = 1.0f;
+        placer.GenPointsOnCurve();
+        ASSERT_EQ(placer._templatesMid.size(), 4u);
+        placer._useBezier = c.bezier;
+        placer.spacing = c.spacing;
+        placer.resolution = c.resolution;
+        curve.subdivisions = c.subdivisions;
+        LogCapture log;
+        placer.GenPointsOnCurve();
+        EXPECT_TRUE(log.Contains(c.logged)) << ::testing::PrintToString(log.Texts());
+        EXPECT_EQ(placer._templatesMid.size(), 4u);
+        placer.resolution = 1.0f;
+    }
+}
+
 TEST(ReversePath, ReversesTheChildren) {
     for (const std::vector<std::string>& names :
          {std::vector<std::string>{"A", "B", "C", "D"}, {"A", "B"}, {"A"}, {}}) {

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <unistd.h>
 
 using namespace BowmanTools;
 
@@ -54,6 +55,22 @@ TEST(RoadTool, PolylineMarkersAsANodeTree) {
     }
     // Each marker after the first looks back at the one before it: 180 degrees of yaw.
     EXPECT_EQ(node["children"][1]["rotation"], OrderedJson::parse("[0.0, 180.0, 0.0]"));
+}
+
+TEST(RoadTool, TheNodesRotationTurnsThePathAndLeavesNoFloatNoise) {
+    const OrderedJson node = Road(R"({"rotation": [0, 30, 0], "mode": "polyline", "spacing": 1,
+        "subdivisions": 1, "path": {"points": [[0, 0], [0, 1], [0, 2], [0, 3]]}})");
+    EXPECT_EQ(node["rotation"], OrderedJson::parse("[0.0, 30.0, 0.0]"));
+    ASSERT_EQ(node["children"].size(), 4u);
+    // Relative to the node, the markers lie along the path as written, so loaded under the
+    // node they turn with it.
+    for (size_t i = 1; i < 4; ++i) {
+        const OrderedJson& marker = node["children"][i];
+        EXPECT_EQ(marker["position"], OrderedJson::array({0.0, 0.0, static_cast<double>(i)}))
+            << marker.dump();
+        EXPECT_EQ(marker["rotation"], OrderedJson::parse("[0.0, 180.0, 0.0]")) << marker.dump();
+    }
+    EXPECT_FALSE(node["children"][0].contains("rotation")) << "the first marker faces the node's forward";
 }
 
 TEST(RoadTool, AnchorsMakeAnEditedPathInTheGroundPlane) {
@@ -136,6 +153,11 @@ TEST(RoadTool, BadInputNamesFileAndPlace) {
          "road.json: /lanes: missing \"middleLaneCurve\""},
         {R"({"position": [1, 2], "path": {"anchors": [[0, 0], [1, 0]]}})",
          "road.json: /position: expected [x, y, z], found a list"},
+        // Settings that once hung the tool.
+        {R"({"resolution": 1e7, "path": {"anchors": [[0, 0], [0, 10]]}})", "road.json: PathPlacerCurvedRoad"},
+        {R"({"spacing": 1e-30, "path": {"anchors": [[0, 0], [0, 10]]}})", "road.json: PathPlacerCurvedRoad"},
+        {R"({"mode": "polyline", "subdivisions": 1000000000, "path": {"anchors": [[0, 0], [0, 10]]}})",
+         "road.json: PathPlacerCurvedRoad"},
     };
     for (const auto& [text, message] : cases)
         EXPECT_EQ(RoadError(text).rfind(message, 0), 0u) << RoadError(text);
@@ -189,8 +211,10 @@ TEST(ReversePathTool, NamesThatDoNotLeadToOneGroup) {
 
 // The program itself: reads files, writes the result, and fails with a message and status 1.
 TEST(ToolsProgram, RunsBothCommands) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "bowman-tools-test";
-    std::filesystem::create_directories(dir);
+    // A directory of its own, so runs side by side never share files.
+    std::string pattern = (std::filesystem::temp_directory_path() / "bowman-tools-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
     const std::string program = std::string(BOWMAN_BIN_DIR) + "/bowman-tools";
     auto write = [&](const char* name, const char* text) {
         std::ofstream(dir / name) << text;
@@ -211,8 +235,24 @@ TEST(ToolsProgram, RunsBothCommands) {
     ASSERT_EQ(std::system((program + " reverse-path " + level + " --node P 2>/dev/null").c_str()), 0);
     EXPECT_EQ(OrderedJson::parse(read(level))["objects"][0]["children"][0]["name"], "B");
 
-    const std::string broken = write("broken.json", "{\n  \"spacing\": 1,\n  \"path\": \n}");
+    // Only the group's children change places; the rest of the text keeps its layout.
+    const std::string laidOut = write("laid-out.json", R"({ "objects": [ { "name": "P",  "position": [1,2,3],
+  "children": [ {"name": "A"},
+      {"name": "B", "tag": "x"} ,{"name": "C"} ] } ],
+  "extra":   [1, 2] }
+)");
+    ASSERT_EQ(std::system((program + " reverse-path " + laidOut + " --node P 2>/dev/null").c_str()), 0);
+    EXPECT_EQ(read(laidOut), R"({ "objects": [ { "name": "P",  "position": [1,2,3],
+  "children": [ {"name": "C"},
+      {"name": "B", "tag": "x"} ,{"name": "A"} ] } ],
+  "extra":   [1, 2] }
+)");
+
     const std::string errors = (dir / "errors.txt").string();
+    EXPECT_NE(std::system((program + " road " + dir.string() + " 2> " + errors).c_str()), 0);
+    EXPECT_NE(read(errors).find(dir.string() + ": a folder, not a file"), std::string::npos) << read(errors);
+
+    const std::string broken = write("broken.json", "{\n  \"spacing\": 1,\n  \"path\": \n}");
     EXPECT_NE(std::system((program + " road " + broken + " 2> " + errors).c_str()), 0);
     EXPECT_NE(read(errors).find("broken.json: line 4, column 1: not valid JSON"), std::string::npos)
         << read(errors);

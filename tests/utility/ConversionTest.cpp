@@ -1,11 +1,16 @@
 #include "utility/ConvertibleExtensions.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
 
 using namespace Norvane::Systems::Utility;
 
 namespace {
+
+// The device format is read from the environment's locale once; these cases are written for
+// a '.' decimal point, so the environment names a locale that has one before anything reads it.
+const bool PointLocale = [] { return setenv("LC_ALL", "C", 1) == 0; }();
 
 TEST(Conversion, NumbersRoundHalvesToEvenAndMustFit) {
     EXPECT_EQ(To<int>(2.5), 2);

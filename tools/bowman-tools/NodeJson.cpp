@@ -2,15 +2,18 @@
 
 #include "platform/content/TypeRegistry.h"
 
+#include <cmath>
+
 namespace BowmanTools {
 
 using Platform::Vector3;
 
 namespace {
 
+// Thousandths of a degree: finer is the float noise of turning a rotation back into angles.
 double TidyAngle(float degrees) {
-    const double a = Tidy(degrees);
-    return a == 360.0 ? 0.0 : a;
+    const double a = std::round(static_cast<double>(degrees) * 1e3) / 1e3;
+    return a == 360.0 || a == 0.0 ? 0.0 : a;
 }
 
 // References as content reads them: "@Name" for an asset, "#path" (with ":Type" for a

@@ -90,7 +90,10 @@ void LayRow(Platform::Scene& scene, const SceneObject& node, const BezierPath& p
     SceneObject& placerObject = scene.CreateObject("Placer");
     placerObject.transform().SetPositionAndRotation(node.transform().position(), node.transform().rotation());
     auto& bezier = placerObject.AddComponent<BezierCurvedRoad::BezierCurve>();
+    // The path is given relative to the node, so it turns with it.
     bezier.path = path;
+    for (Vector3& p : bezier.path.points)
+        p = node.transform().rotation() * p;
     bezier.subdivisions = settings.subdivisions;
     auto& placer = placerObject.AddComponent<BezierCurvedRoad::PathPlacerCurvedRoad>();
     placer._bezierCurve = bezier;

@@ -40,12 +40,22 @@ std::string EscapeKey(const std::string& key) {
 
 } // namespace
 
-OrderedJson ReadJsonFile(const std::string& file) {
+std::string ReadTextFile(const std::string& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) throw ToolError(file + ": a folder, not a file");
     std::ifstream in(file, std::ios::binary);
     if (!in) throw ToolError(file + ": cannot open the file");
     std::stringstream buffer;
     buffer << in.rdbuf();
-    const std::string text = buffer.str();
+    if (in.bad()) throw ToolError(file + ": cannot read the file");
+    return buffer.str();
+}
+
+OrderedJson ReadJsonFile(const std::string& file) {
+    return ParseJson(ReadTextFile(file), file);
+}
+
+OrderedJson ParseJson(const std::string& text, const std::string& file) {
     try {
         return OrderedJson::parse(text);
     } catch (const nlohmann::json::parse_error& e) {

@@ -19,6 +19,10 @@ public:
 
 // Reads and parses a whole JSON file; a syntax error names its line and column.
 OrderedJson ReadJsonFile(const std::string& file);
+// The whole file; ToolError for a folder or a file that cannot be read.
+std::string ReadTextFile(const std::string& file);
+// As ReadJsonFile, for text already read from `file`.
+OrderedJson ParseJson(const std::string& text, const std::string& file);
 // Replaces the file through a temporary in the same folder, so a failed write loses nothing.
 void WriteTextFile(const std::string& file, const std::string& text);
 

@@ -42,7 +42,9 @@ int main(int argc, char** argv) {
     reverse->add_option("file", contentFile, "Content file holding the group")->required();
     reverse->add_option("--node", node, "The group: a path of names (Level01/Waypoints) or a JSON pointer")
         ->required();
-    reverse->add_option("-o,--output", reverseOutput, "Write the result here instead of replacing the file");
+    reverse->add_option("-o,--output", reverseOutput,
+                        "Write the result here instead of replacing the file; only the group's "
+                        "children change places, the rest of the text is kept as it is");
 
     CLI11_PARSE(app, argc, argv);
 
@@ -55,10 +57,11 @@ int main(int argc, char** argv) {
             else
                 WriteTextFile(roadOutput, text);
         } else if (*reverse) {
-            OrderedJson document = ReadJsonFile(contentFile);
-            const ReverseResult result = ReverseWaypoints(document, contentFile, node);
+            ReverseResult result;
+            const std::string text =
+                ReverseWaypointsText(ReadTextFile(contentFile), contentFile, node, result);
             const std::string target = reverseOutput.empty() ? contentFile : reverseOutput;
-            WriteTextFile(target, ContentText(document));
+            WriteTextFile(target, text);
             std::cerr << target << ": reversed " << result.children << " children of "
                       << (result.pointer.empty() ? "/" : result.pointer) << "\n";
         }
