@@ -232,9 +232,9 @@ void GameRun::HandleKey(KeyCode key) {
     if (key == KeyCode::F12) _render->RequestScreenshot(ScreenshotPath().string());
 }
 
-void GameRun::DeliverScript() {
+void GameRun::DeliverScript(int64_t pass) {
     if (!_script) return;
-    _script->Deliver(_framesRun, playClock(), _engine->scene(), *_input,
+    _script->Deliver(pass, playClock(), _engine->scene(), *_input,
                      [this](const ScriptStep& step, std::optional<Vector2> point) {
                          if (step.action == ScriptStep::Action::Key) HandleKey(step.key);
                          if (!_events) return;
@@ -271,10 +271,11 @@ bool GameRun::Frame() {
         !_options.seconds)
         return false;
 
-    ++_framesRun;
+    // This pass, counted from 0, paused or not.
+    const int64_t pass = _framesRun++;
     if (_paused) {
         // A paused game keeps its window drawn at a low rate and nothing else moves.
-        DeliverScript();
+        DeliverScript(pass);
         if (_window && !_options.headless) _render->DrawNow();
         if (!_paced) {
             _pausedFor += 1.0 / 60.0;
@@ -286,7 +287,7 @@ bool GameRun::Frame() {
         return true;
     }
 
-    DeliverScript();
+    DeliverScript(pass);
     if (_paused) return true; // the script paused the game
     if (!_screenshotTaken && playClock() + 1e-9 >= _options.screenshotAt) {
         _render->RequestScreenshot(_options.screenshotFile);

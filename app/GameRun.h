@@ -63,7 +63,7 @@ private:
 
     bool Fail(int code);
     void HandleKey(Platform::KeyCode key);
-    void DeliverScript();
+    void DeliverScript(int64_t pass);
     void ApplyPause();
 
     Options _options;

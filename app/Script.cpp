@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -40,6 +41,12 @@ KeyCode KeyFromName(std::string_view name) {
 }
 
 namespace {
+// A whole number from 0 to `max`; larger ones would wrap when read as a signed number.
+bool WholeUpTo(const Json& v, int64_t max) {
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(max);
+    return v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() <= max;
+}
+
 std::optional<Vector2> ReadPoint(const Json& j) {
     if (j.is_array() && j.size() == 2 && j[0].is_number() && j[1].is_number())
         return Vector2(j[0].get<float>(), j[1].get<float>());
@@ -92,14 +99,14 @@ std::optional<Script> Script::Parse(std::string_view text, const std::string& na
                     step.at = v.get<double>();
                 }
             } else if (key == "frame") {
-                if (!v.is_number_integer() || v.get<int64_t>() < 0) {
+                if (!WholeUpTo(v, std::numeric_limits<int64_t>::max())) {
                     fail("\"frame\" must be a frame number, 0 or more");
                     ok = false;
                 } else {
                     step.frame = v.get<int64_t>();
                 }
             } else if (key == "pointer") {
-                if (!v.is_number_integer() || v.get<int>() < 0) {
+                if (!WholeUpTo(v, std::numeric_limits<int>::max())) {
                     fail("\"pointer\" must be a pointer number, 0 or more");
                     ok = false;
                 } else {

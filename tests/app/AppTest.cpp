@@ -133,6 +133,8 @@ TEST(Script, EveryBadLineIsReportedWithItsNumber) {
         {R"({"at": 1, "tap": [1, 2], "speed": 3})", "unknown key \"speed\""},
         {R"({"at": 1, "tap": [1, 2])", "not JSON"},
         {R"({"at": 1e400, "tap": [1, 2]})", "not JSON: [json.exception.out_of_range.406] number overflow"},
+        {R"({"frame": 18446744073709551615, "tap": [1, 2]})", "\"frame\" must be a frame number"},
+        {R"({"at": 1, "tap": [1, 2], "pointer": 4294967297})", "\"pointer\" must be a pointer number"},
         {R"([1, 2])", "a JSON object"},
     };
     for (const auto& [line, reason] : cases) {
