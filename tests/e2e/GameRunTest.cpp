@@ -150,6 +150,17 @@ TEST(Game, TheLastRunsLogIsKeptNextToTheNewOne) {
     EXPECT_EQ(current.find("seed 2"), std::string::npos) << current;
 }
 
+TEST(Game, AFramesRunPausedForGoodStillEnds) {
+    const fs::path dir = FreshDir("pausedframes");
+    const fs::path script = WriteFile(dir / "keys.jsonl", "{\"frame\": 30, \"key\": \"Escape\"}\n");
+    const Result r =
+        Bowman("pausedframes", "--headless --fast --frames 120 --script '" + script.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.Raises("OnPause").size(), 1u);
+    ASSERT_EQ(r.Raises("OnQuit").size(), 1u);
+    EXPECT_EQ(r.Raises("OnQuit")[0]["frame"], 30) << "nothing ticked while paused";
+}
+
 TEST(Game, ContentCheckPassesOnTheShippedContentAndNamesEachFault) {
     const Result ok = Bowman("check", "--check-content");
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
