@@ -161,6 +161,13 @@ TEST(RoadTool, BadInputNamesFileAndPlace) {
     };
     for (const auto& [text, message] : cases)
         EXPECT_EQ(RoadError(text).rfind(message, 0), 0u) << RoadError(text);
+    // A number beyond a double's range is bad JSON like any other, not a crash.
+    try {
+        ParseJson(R"({"spacing": 1e400})", "road.json");
+        ADD_FAILURE() << "no error";
+    } catch (const ToolError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("road.json: not valid JSON", 0), 0u) << e.what();
+    }
 }
 
 TEST(ReversePathTool, ReversesAGroupFoundByNames) {
