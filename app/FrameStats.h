@@ -2,7 +2,7 @@
 // --stats: how long each frame's work took, split into physics, rendering and the rest
 // (logic), with the mean and the 99th percentile of each. Memory stays the same however long
 // the run: each split is a histogram whose percentiles are within about 1 % of the exact ones.
-#include "platform/app/EngineModule.h"
+#include "platform/engine/EngineModule.h"
 
 #include <array>
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "Game.h"
 
-#include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <iostream>

@@ -4,8 +4,8 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Input.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/window/Input.h"
 
 using namespace Platform;
 

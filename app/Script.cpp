@@ -1,6 +1,6 @@
 #include "Script.h"
 
-#include "platform/app/Application.h"
+#include "platform/engine/Application.h"
 #include "platform/log/EngineLog.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"

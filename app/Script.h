@@ -11,7 +11,7 @@
 // Scene::Find finds it; a UI element's point is the middle of its rectangle, another object's
 // the middle of its renderer's bounds (or its position) as the main camera sees it.
 #include "platform/math/Math.h"
-#include "platform/render/Input.h"
+#include "platform/window/Input.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "Game.h"
 #include "Options.h"
-#include "platform/app/Application.h"
+#include "platform/engine/Application.h"
 
 #include <csignal>
 

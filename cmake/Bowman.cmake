@@ -1,6 +1,14 @@
 # Helpers that keep each folder's CMakeLists.txt down to its name and its dependencies.
 
 function(bowman_add_folder dir)
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    message(FATAL_ERROR "${dir} is listed as a folder of the build but has no CMakeLists.txt")
+  endif()
+  add_subdirectory(${PROJECT_SOURCE_DIR}/${dir})
+endfunction()
+
+# A library's tests, when it has any: tests/ mirrors src/.
+function(bowman_add_tests dir)
   if(EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
     add_subdirectory(${PROJECT_SOURCE_DIR}/${dir})
   endif()

@@ -4,7 +4,7 @@
 #include "RatioReporter.h"
 #include "platform/animation/AnimationModule.h"
 #include "platform/animation/Animator.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
 // Instantiating a loaded template against parsing the same template's JSON text.
 #include "RatioReporter.h"
-#include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/engine/Engine.h"
 
 #include <string>
 

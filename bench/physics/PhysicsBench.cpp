@@ -3,7 +3,7 @@
 // fall, 1,000 ray casts and sphere overlaps, and physics time per real second at two time scales. The
 // baseline is the same scene built directly on Bullet the way Bullet's own ragdoll example builds it.
 #include "RatioReporter.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Physics.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The game's log: each line is the prefix, ": " and the message, written to the engine log.
-#include "platform/log/Format.h"
+#include "platform/text/Format.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // Base of components meant to exist once: the first one created is the instance, a later one
 // removes its own scene object.
 #include "core/Log.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"

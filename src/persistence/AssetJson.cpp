@@ -1,9 +1,9 @@
 #include "persistence/AssetJson.h"
 
 #include "core/ReactiveVariable.h"
-#include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/engine/Engine.h"
 
 #include <charconv>
 #include <cmath>

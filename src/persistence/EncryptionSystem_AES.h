@@ -1,7 +1,7 @@
 #pragma once
 // A second cipher utility of the same design, its key and vector each stored whole.
 #include "platform/storage/Cipher.h"
-#include "platform/storage/Utf8.h"
+#include "platform/text/Utf8.h"
 
 #include <array>
 #include <cstdint>

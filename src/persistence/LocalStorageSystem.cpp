@@ -2,7 +2,7 @@
 
 #include "platform/storage/BinaryObject.h"
 #include "platform/storage/Storage.h"
-#include "platform/storage/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace Norvane::Systems::LocalStorage {
 

@@ -2,7 +2,7 @@
 // The save-file cipher: AES-256-CBC with PKCS#7 padding, text in and Base64 text out. The key
 // and vector come from the build settings, in halves joined when a utility is constructed.
 #include "platform/storage/Cipher.h"
-#include "platform/storage/Utf8.h"
+#include "platform/text/Utf8.h"
 
 #include <array>
 #include <cstdint>

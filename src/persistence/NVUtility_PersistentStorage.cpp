@@ -1,7 +1,7 @@
 #include "persistence/NVUtility_PersistentStorage.h"
 
 #include "platform/storage/Storage.h"
-#include "platform/storage/Utf8.h"
+#include "platform/text/Utf8.h"
 
 using Platform::Storage;
 

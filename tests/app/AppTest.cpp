@@ -4,14 +4,14 @@
 #include "Options.h"
 #include "Script.h"
 #include "core/SimpleEvent.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Input.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIModule.h"
+#include "platform/window/Input.h"
+#include "platform/window/Screen.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,7 @@
 // The frame loop of a run, driven pass by pass on a headless engine with an empty scene.
 #include "GameRun.h"
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 #include "audio/AudioHandler.h"
 #include "audio/VeskAudioData.h"
 #include "audio/VeskAudioSystem.h"
-#include "platform/app/Engine.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/WavFile.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 
 #include <filesystem>

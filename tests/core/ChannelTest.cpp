@@ -3,7 +3,7 @@
 #include "core/Event_T2.h"
 #include "core/PopupEvent.h"
 #include "core/SimpleEvent.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "core/Dispatcher.h"
 #include "core/Log.h"
 #include "core/Singleton.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 
 #include <atomic>

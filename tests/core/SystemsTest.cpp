@@ -5,7 +5,7 @@
 #include "core/Log.h"
 #include "core/NorvaneSystem.h"
 #include "core/SystemsHandler.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 
 #include <functional>

@@ -5,9 +5,9 @@
 #include "core/ReferenceSetter.h"
 #include "core/SharedReference.h"
 #include "core/VirtualCameraSetter.h"
-#include "platform/app/Engine.h"
 #include "platform/cameras/LensBrain.h"
 #include "platform/cameras/VirtualCamera.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 
 #include <gtest/gtest.h>

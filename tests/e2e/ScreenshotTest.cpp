@@ -2,13 +2,13 @@
 // pixels where the scene's own camera puts them.
 #include "E2eSupport.h"
 #include "Script.h"
-#include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
-#include "platform/render/Window.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIModule.h"
+#include "platform/window/Screen.h"
+#include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>

@@ -9,9 +9,9 @@
 #include "gameflow/GravityController.h"
 #include "gameflow/LevelHandler.h"
 #include "gameflow/TimeScalingSystem.h"
-#include "platform/app/Application.h"
-#include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "publisher/Analytics.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "publisher/Analytics.h"
 
-#include "platform/app/Application.h"
+#include "platform/engine/Application.h"
 #include "platform/log/EngineLog.h"
 #include "publisher/AnalyticsLine.h"
 #include "publisher/AnalyticsWriter.h"

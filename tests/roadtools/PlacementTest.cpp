@@ -1,5 +1,5 @@
-#include "platform/app/Engine.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/MeshRenderer.h"

@@ -1,7 +1,7 @@
 #include "ReversePathCommand.h"
 #include "RoadCommand.h"
-#include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/engine/Engine.h"
 #include "roadtools/CurvedRoad.h"
 
 #include <cstdio>

@@ -1,11 +1,11 @@
 #pragma once
 // A fixture for pixel tests: an engine drawing with OpenGL into SDL's offscreen context.
 // Skips (saying why) only when no GL 3.3 context can be made at all.
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderModule.h"
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,8 +1,8 @@
 // The screen types as content names them: a menu built from JSON, played by taps.
 #include "core/ReactiveVariable.h"
 #include "core/SimpleEvent.h"
-#include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 #include "platform/ui/UIModule.h"
 #include "ui/UIBehaviour.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A 1080 × 1920 screen-space canvas with a full-screen tap area behind its screens, a UI
 // system and its states.
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"

@@ -1,5 +1,5 @@
 #include "core/SharedObjectReferencer.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 #include "ui/UIState.h"
 #include "ui/UISubBehaviour.h"

@@ -1,6 +1,6 @@
 #include "ReversePathCommand.h"
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "roadtools/ReversePath.h"
 
 #include <vector>

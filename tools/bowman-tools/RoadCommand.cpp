@@ -1,7 +1,7 @@
 #include "RoadCommand.h"
 
 #include "NodeJson.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 #include "roadtools/BezierCurve.h"
 #include "roadtools/CurvedRoad.h"

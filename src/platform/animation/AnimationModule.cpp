@@ -2,7 +2,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/RigBuilder.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 
 namespace Platform {
 

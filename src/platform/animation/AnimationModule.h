@@ -2,7 +2,7 @@
 // The engine's animation step: after routines and tweens and before LateUpdate, every enabled
 // Animator advances by the frame's scaled time (or real time, by its update mode) and then
 // every RigBuilder bends the animated pose.
-#include "platform/app/EngineModule.h"
+#include "platform/engine/EngineModule.h"
 
 #include <cstddef>
 #include <vector>

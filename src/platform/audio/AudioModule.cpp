@@ -1,8 +1,8 @@
 #include "platform/audio/AudioModule.h"
 
-#include "platform/app/Engine.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 #include "platform/scene/SceneObject.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The engine's audio facility: owns the output and, once per frame, hands every audio
 // source's settings to it and moves the listener.
-#include "platform/app/EngineModule.h"
 #include "platform/audio/AudioBackend.h"
+#include "platform/engine/EngineModule.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Ref.h"
 

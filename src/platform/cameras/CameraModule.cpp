@@ -1,9 +1,9 @@
 #include "platform/cameras/CameraModule.h"
 
-#include "platform/app/Engine.h"
 #include "platform/cameras/BlendSettings.h"
 #include "platform/cameras/LensBrain.h"
 #include "platform/cameras/VirtualCamera.h"
+#include "platform/engine/Engine.h"
 
 #include <cmath>
 

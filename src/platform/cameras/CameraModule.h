@@ -1,7 +1,7 @@
 #pragma once
 // The engine's virtual camera facility. In the frame's camera step, after LateUpdate, it moves
 // every enabled virtual camera to its targets, then lets each brain choose, blend and shake.
-#include "platform/app/EngineModule.h"
+#include "platform/engine/EngineModule.h"
 #include "platform/math/Math.h"
 
 #include <cstdint>

@@ -14,9 +14,9 @@
 // References: "@Name" an asset ("@Template", "@Template/child/path" and "@Template:Type" reach
 // into a template), "#path" an object of the same tree ("#" is a template's root; a scene's
 // paths start with a root's name) and "#path:Type" a component on it.
-#include "platform/app/EngineModule.h"
 #include "platform/content/Template.h"
 #include "platform/content/TypeRegistry.h"
+#include "platform/engine/EngineModule.h"
 #include "platform/scene/Scene.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "platform/haptics/HapticsModule.h"
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 #include "platform/math/Math.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The engine's haptics facility: records every call, turns impulses and patterns into rumble
 // and plays patterns segment by segment on real time at the end of each frame.
-#include "platform/app/EngineModule.h"
+#include "platform/engine/EngineModule.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/haptics/HapticsBackend.h"
 

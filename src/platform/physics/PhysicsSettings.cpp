@@ -1,6 +1,6 @@
 #include "platform/physics/PhysicsSettings.h"
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace Platform {

@@ -1,7 +1,7 @@
 // The physics module: the Bullet world, registration of the components and the fixed step.
 #include "platform/physics/PhysicsWorld.h"
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/scene/SceneObject.h"

@@ -3,7 +3,7 @@
 // body that game code moved is carried there as a kinematic body and swept for what it passed),
 // simulates one step, writes dynamic bodies back, then delivers the trigger and collision
 // callbacks gathered during the step. Colliders, bodies and joints join it when enabled.
-#include "platform/app/EngineModule.h"
+#include "platform/engine/EngineModule.h"
 #include "platform/physics/Physics.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "platform/render/Camera.h"
 
 #include "platform/render/RenderModule.h"
-#include "platform/render/Screen.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/window/Screen.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 

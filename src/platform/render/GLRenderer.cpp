@@ -5,14 +5,14 @@
 #include "platform/render/GLInternal.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/Screen.h"
-#include "platform/render/Window.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIModule.h"
+#include "platform/window/Screen.h"
+#include "platform/window/Window.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>

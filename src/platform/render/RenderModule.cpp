@@ -1,10 +1,11 @@
 #include "platform/render/RenderModule.h"
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/window/Screen.h"
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +24,11 @@ public:
     }
 };
 
+std::optional<Ray> MainCameraRay(const Vector2& screen) {
+    if (const Camera* c = Camera::main()) return c->ScreenPointToRay(screen);
+    return std::nullopt;
+}
+
 } // namespace
 
 std::unique_ptr<RenderBackend> CreateNullRenderBackend() {
@@ -30,7 +36,9 @@ std::unique_ptr<RenderBackend> CreateNullRenderBackend() {
 }
 
 RenderModule::RenderModule(std::unique_ptr<RenderBackend> backend)
-    : _backend(backend ? std::move(backend) : CreateNullRenderBackend()) {}
+    : _backend(backend ? std::move(backend) : CreateNullRenderBackend()) {
+    Screen::SetRaySource(&MainCameraRay);
+}
 
 RenderModule::~RenderModule() = default;
 

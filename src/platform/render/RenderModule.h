@@ -1,7 +1,7 @@
 #pragma once
 // The engine's rendering facility: knows every enabled renderer, camera and light, and in the
 // frame's render step hands them to its backend (OpenGL, or the null one that draws nothing).
-#include "platform/app/EngineModule.h"
+#include "platform/engine/EngineModule.h"
 #include "platform/render/Renderer.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/storage/BinaryObject.h"
 
-#include "platform/storage/Utf8.h"
+#include "platform/text/Utf8.h"
 
 #include <cstdint>
 

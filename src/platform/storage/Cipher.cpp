@@ -1,6 +1,6 @@
 #include "platform/storage/Cipher.h"
 
-#include "platform/storage/Utf8.h"
+#include "platform/text/Utf8.h"
 
 #include <algorithm>
 #include <array>

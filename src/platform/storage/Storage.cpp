@@ -1,6 +1,6 @@
 #include "platform/storage/Storage.h"
 
-#include "platform/app/Application.h"
+#include "platform/engine/Application.h"
 #include "platform/log/EngineLog.h"
 
 #include <SDL.h>

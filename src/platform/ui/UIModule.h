@@ -7,7 +7,7 @@
 // graphics in drawing order, each with its rectangle, the matrix from the rectangle's space to
 // the world (screen pixels for screen-space canvases), its four corners there, its colour
 // with the inherited alpha, and its sprite or its laid-out text.
-#include "platform/app/EngineModule.h"
+#include "platform/engine/EngineModule.h"
 #include "platform/math/Math.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"

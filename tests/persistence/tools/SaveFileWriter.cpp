@@ -3,9 +3,9 @@
 // values each member must hold.
 #include "core/ReactiveVariable.h"
 #include "persistence/StorageSystem.h"
-#include "platform/app/Application.h"
-#include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 
 #include <fstream>

@@ -4,7 +4,7 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Scene.h"
 

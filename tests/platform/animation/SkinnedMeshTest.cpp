@@ -1,7 +1,7 @@
 // Blend-shape weights and skinning of the primitive parts onto their bones.
 #include "platform/animation/AnimationTweens.h"
 #include "platform/animation/SkinnedMeshRenderer.h"
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 #include "platform/scene/Scene.h"
 

@@ -1,11 +1,11 @@
 #include "platform/cameras/LensBrain.h"
 
-#include "platform/app/Engine.h"
 #include "platform/cameras/BlendSettings.h"
 #include "platform/cameras/CameraModule.h"
 #include "platform/cameras/ImpulseSource.h"
 #include "platform/cameras/VirtualCamera.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Ease.h"
 

@@ -1,5 +1,5 @@
 #include "TestTypes.h"
-#include "platform/content/ContentFuzz.h"
+#include "support/ContentFuzz.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "TestTypes.h"
-#include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/engine/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Outlines and lights as the OpenGL renderer draws them into SDL's offscreen context.
-#include "platform/app/Engine.h"
 #include "platform/effects/Outline.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 #include "support/OffscreenRenderTest.h"
 
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "platform/effects/Outline.h"
 
 #include "platform/animation/SkinnedMeshRenderer.h"
-#include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"

@@ -1,8 +1,8 @@
 #include "platform/effects/Shatter.h"
 
-#include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/effects/MeshCutter.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

@@ -1,8 +1,8 @@
 #include "platform/haptics/Haptics.h"
 
-#include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/TextAsset.h"
+#include "platform/engine/Engine.h"
 #include "platform/haptics/HapticsModule.h"
 #include "platform/log/EngineLog.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // A small scene-building kit and a recorder of contact callbacks for the physics tests.
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Joint.h"

@@ -1,8 +1,8 @@
 // Screen points and rays of the camera, and which camera is the main one.
 #include "platform/render/Camera.h"
 
-#include "platform/app/Engine.h"
-#include "platform/render/Screen.h"
+#include "platform/engine/Engine.h"
+#include "platform/window/Screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
 // What renderers hand to a backend: meshes and their sub-meshes, materials, property blocks,
 // lines and particles; and taps cast into the scene.
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Input.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderModule.h"
-#include "platform/render/Screen.h"
 #include "platform/render/Shader.h"
+#include "platform/window/Input.h"
+#include "platform/window/Screen.h"
 
 #include <gtest/gtest.h>
 

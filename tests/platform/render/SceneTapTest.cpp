@@ -1,12 +1,12 @@
 // Scene taps reach what the player sees: an invisible trigger volume in front of a keypad does
 // not take the taps meant for its keys, unless it asks to be tappable.
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Input.h"
-#include "platform/render/Screen.h"
+#include "platform/window/Input.h"
+#include "platform/window/Screen.h"
 
 #include <gtest/gtest.h>
 

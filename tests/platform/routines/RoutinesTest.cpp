@@ -1,6 +1,6 @@
 #include "platform/routines/Routines.h"
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 
 #include <gtest/gtest.h>

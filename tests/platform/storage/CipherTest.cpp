@@ -5,7 +5,7 @@
 #include "platform/storage/OpenSslTool.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/TempDir.h"
-#include "platform/storage/Utf8.h"
+#include "platform/text/Utf8.h"
 
 #include <array>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 // Builds small canvases for the UI tests.
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIModule.h"

@@ -1,9 +1,9 @@
 // What the engine plays, mixed by OpenAL's loopback device into a WAV file, read back and measured.
-#include "platform/app/Engine.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/WavFile.h"
 #include "platform/audio/WaveMeasure.h"
+#include "platform/engine/Engine.h"
 
 #include <cmath>
 #include <filesystem>

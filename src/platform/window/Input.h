@@ -6,7 +6,7 @@
 //
 // The mouse counts as a finger: its left button is pointer 0, and touches are pointers 1 and
 // up. Positions are pixels with the origin at the bottom left.
-#include "platform/app/EngineModule.h"
+#include "platform/engine/EngineModule.h"
 #include "platform/math/Math.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/log/Format.h"
+#include "platform/text/Format.h"
 
 #include "platform/log/EngineLog.h"
 

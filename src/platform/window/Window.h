@@ -2,7 +2,7 @@
 // The game's window and its OpenGL 3.3 core context, through SDL. Without a display SDL's
 // offscreen driver gives a real context with no window on screen, so frames can still be
 // drawn and saved.
-#include "platform/render/Input.h"
+#include "platform/window/Input.h"
 
 #include <memory>
 #include <string>

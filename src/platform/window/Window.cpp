@@ -1,6 +1,6 @@
-#include "platform/render/Window.h"
+#include "platform/window/Window.h"
 
-#include "platform/render/Screen.h"
+#include "platform/window/Screen.h"
 
 #include <SDL2/SDL.h>
 #include <cstdlib>

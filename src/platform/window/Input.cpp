@@ -1,12 +1,11 @@
-#include "platform/render/Input.h"
+#include "platform/window/Input.h"
 
-#include "platform/app/Engine.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/Camera.h"
-#include "platform/render/Screen.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UIModule.h"
+#include "platform/window/Screen.h"
 
 #include <algorithm>
 
@@ -100,10 +99,7 @@ void InputModule::Input(Engine&) {
         if (ui->screenSize() != screen) ui->SetScreenSize(screen);
         if (ui != _wiredUi) {
             _wiredUi = ui;
-            ui->events().SetWorldRay([](const Vector2& p) -> std::optional<Ray> {
-                if (const Camera* c = Camera::main()) return c->ScreenPointToRay(p);
-                return std::nullopt;
-            });
+            ui->events().SetWorldRay(&Screen::PointToRay);
         }
     }
     _pressedThisFrame = false;
@@ -198,13 +194,13 @@ void InputModule::Apply(const PointerEvent& e) {
 }
 
 void InputModule::CastTap(const Vector2& position) {
-    Camera* camera = Camera::main();
     PhysicsWorld* world = PhysicsWorld::Find();
-    if (!camera || !world) return;
+    const std::optional<Ray> ray = Screen::PointToRay(position);
+    if (!ray || !world) return;
     ++_tapsCast;
     RaycastHit hit;
-    if (!world->Raycast(camera->ScreenPointToRay(position), &hit, Physics::Infinity,
-                        Physics::DefaultRaycastLayers, QueryTriggerInteraction::Tappable))
+    if (!world->Raycast(*ray, &hit, Physics::Infinity, Physics::DefaultRaycastLayers,
+                        QueryTriggerInteraction::Tappable))
         return;
     Collider* collider = hit.collider.Get();
     if (!collider) return;

@@ -1,6 +1,6 @@
 #pragma once
 // Owns time, the scene, routines, tweens and every facility module, and runs the frame.
-#include "platform/app/EngineModule.h"
+#include "platform/engine/EngineModule.h"
 #include "platform/routines/RoutineScheduler.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"

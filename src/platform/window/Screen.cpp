@@ -1,4 +1,4 @@
-#include "platform/render/Screen.h"
+#include "platform/window/Screen.h"
 
 #include <algorithm>
 
@@ -7,6 +7,7 @@ namespace {
 int screenWidth = Screen::DefaultWidth;
 int screenHeight = Screen::DefaultHeight;
 float screenDpi = 96.0f;
+Screen::RaySource raySource = nullptr;
 } // namespace
 
 int Screen::width() {
@@ -24,6 +25,12 @@ void Screen::SetSize(int w, int h) {
 }
 void Screen::SetDpi(float d) {
     screenDpi = d > 0.0f ? d : 96.0f;
+}
+std::optional<Ray> Screen::PointToRay(const Vector2& screen) {
+    return raySource ? raySource(screen) : std::nullopt;
+}
+void Screen::SetRaySource(RaySource source) {
+    raySource = source;
 }
 
 } // namespace Platform

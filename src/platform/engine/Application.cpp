@@ -1,4 +1,4 @@
-#include "platform/app/Application.h"
+#include "platform/engine/Application.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "platform/content/ContentFuzz.h"
+#include "support/ContentFuzz.h"
 
 #include "platform/content/AssetDatabase.h"
 
