@@ -1,5 +1,6 @@
 #include "SandboxComponents.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -8,10 +9,6 @@
 #include "platform/window/Input.h"
 
 using namespace Platform;
-
-BOWMAN_REGISTER(ChannelRaiser, "ChannelRaiser");
-BOWMAN_REGISTER(PointerChannelRelay, "PointerChannelRelay");
-BOWMAN_REGISTER(TapMarker, "TapMarker");
 
 void ChannelRaiser::DescribeContent(TypeBuilder<ChannelRaiser>& t) {
     t.Field("_channel", &ChannelRaiser::_channel);

@@ -3,9 +3,11 @@
 // raised by presses on a UI element, and a marker that follows taps into the 3D scene.
 #include "core/SimpleEvent.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/EventHandlers.h"
 
 // Raises its channel when its "Raise" method is called (a button's onClick in content), then

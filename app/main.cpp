@@ -1,4 +1,5 @@
 #include "Game.h"
+#include "GameTypes.h"
 #include "Options.h"
 #include "platform/engine/Application.h"
 
@@ -18,6 +19,7 @@ extern "C" void OnSignal(int signal) {
 } // namespace
 
 int main(int argc, char** argv) {
+    RegisterGameTypes();
     int exitCode = 0;
     auto options = ParseOptions(argc, argv, exitCode);
     if (!options) return exitCode;

@@ -3,8 +3,13 @@
 // arrays (the limit), and a cross-fade frame against a plain frame.
 #include "RatioReporter.h"
 #include "platform/animation/AnimationModule.h"
+#include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
+#include "platform/content/ContentTypes.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UITypes.h"
 
 #include <algorithm>
 #include <memory>
@@ -126,6 +131,11 @@ BENCHMARK(BM_ByHand)->Arg(100);
 } // namespace
 
 int main(int argc, char** argv) {
+    Platform::RegisterContentTypes();
+    Platform::RegisterPhysicsTypes();
+    Platform::RegisterUITypes();
+    Platform::RegisterRenderTypes();
+    Platform::RegisterAnimationTypes();
     return BenchRatios::RunAndReport(
         argc, argv,
         {

@@ -4,7 +4,13 @@
 // Pin it to one core for steadier figures: taskset -c 2 bin/bench_channels
 #include "AllocationCounter.h"
 #include "RatioReporter.h"
+#include "core/CoreTypes.h"
 #include "core/SimpleEvent.h"
+#include "platform/cameras/CameraTypes.h"
+#include "platform/content/ContentTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UITypes.h"
 
 #include <boost/signals2.hpp>
 #include <functional>
@@ -172,6 +178,12 @@ BENCHMARK(BM_ChannelSubscribeUnsubscribe)->Arg(64);
 BENCHMARK(BM_BoostConnectDisconnect)->Arg(64);
 
 int main(int argc, char** argv) {
+    Platform::RegisterContentTypes();
+    Platform::RegisterPhysicsTypes();
+    Platform::RegisterUITypes();
+    Platform::RegisterRenderTypes();
+    Platform::RegisterCameraTypes();
+    Bowman::RegisterCoreTypes();
     std::vector<BenchRatios::Goal> goals;
     for (std::string n : {"1", "8", "64"}) {
         const std::string channel = "BM_ChannelRaise/" + n;

@@ -1,6 +1,8 @@
 // Instantiating a loaded template against parsing the same template's JSON text.
 #include "RatioReporter.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/content/ContentTypes.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/engine/Engine.h"
 
 #include <string>
@@ -37,29 +39,24 @@ class Linker : public Component {
     Ref<SceneObject> _root;
 };
 
-BOWMAN_REGISTER(Mover, "BenchMover");
 void Mover::DescribeContent(TypeBuilder<Mover>& t) {
     t.Field("_speed", &Mover::_speed);
     t.Field("_direction", &Mover::_direction);
     t.Field("_target", &Mover::_target);
 }
-BOWMAN_REGISTER(Spinner, "BenchSpinner");
 void Spinner::DescribeContent(TypeBuilder<Spinner>& t) {
     t.Field("_axis", &Spinner::_axis);
     t.Field("_rate", &Spinner::_rate);
     t.Field("_local", &Spinner::_local);
 }
-BOWMAN_REGISTER(Labeler, "BenchLabeler");
 void Labeler::DescribeContent(TypeBuilder<Labeler>& t) {
     t.Field("_text", &Labeler::_text);
     t.Field("_color", &Labeler::_color);
 }
-BOWMAN_REGISTER(Counter, "BenchCounter");
 void Counter::DescribeContent(TypeBuilder<Counter>& t) {
     t.Field("_start", &Counter::_start);
     t.Field("_steps", &Counter::_steps);
 }
-BOWMAN_REGISTER(Linker, "BenchLinker");
 void Linker::DescribeContent(TypeBuilder<Linker>& t) {
     t.Field("_mover", &Linker::_mover);
     t.Field("_root", &Linker::_root);
@@ -127,9 +124,19 @@ void BM_InstantiateTemplate(benchmark::State& state) {
 }
 BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMillisecond);
 
+void RegisterBenchTypes() {
+    Platform::TypeRegistry::Register<Mover>("BenchMover");
+    Platform::TypeRegistry::Register<Spinner>("BenchSpinner");
+    Platform::TypeRegistry::Register<Labeler>("BenchLabeler");
+    Platform::TypeRegistry::Register<Counter>("BenchCounter");
+    Platform::TypeRegistry::Register<Linker>("BenchLinker");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    Platform::RegisterContentTypes();
+    RegisterBenchTypes();
     return BenchRatios::RunAndReport(
         argc, argv,
         {{"template_instantiate_vs_parse", "BM_InstantiateTemplate", "BM_ParseTemplateJson", "<=", 0.2}});

@@ -3,10 +3,12 @@
 // fall, 1,000 ray casts and sphere overlaps, and physics time per real second at two time scales. The
 // baseline is the same scene built directly on Bullet the way Bullet's own ragdoll example builds it.
 #include "RatioReporter.h"
+#include "platform/content/ContentTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -418,6 +420,8 @@ BENCHMARK(BM_RealSecond)->Arg(100)->Arg(25)->Unit(benchmark::kMillisecond)->UseR
 } // namespace
 
 int main(int argc, char** argv) {
+    Platform::RegisterContentTypes();
+    Platform::RegisterPhysicsTypes();
     using BenchRatios::Goal;
     return BenchRatios::RunAndReport(
         argc, argv,

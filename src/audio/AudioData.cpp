@@ -2,12 +2,12 @@
 
 #include "audio/AudioSystem.h"
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 
 namespace Norvane::Systems::Audio {
 
 using Utility::Log;
 
-BOWMAN_REGISTER(AudioData, "AudioData");
 void AudioData::DescribeContent(Platform::TypeBuilder<AudioData>& t) {
     t.Field("audioSystem", &AudioData::audioSystem);
     t.Field("sounds", &AudioData::sounds);

@@ -1,8 +1,9 @@
 #pragma once
 // The older sound asset, played through the older AudioSystem.
 #include "audio/Sounds.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
+#include "platform/scene/Ref.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,7 @@
 #include "audio/AudioHandler.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/math/Random.h"
 
 #include <algorithm>
@@ -10,13 +11,11 @@ namespace Norvane::Game {
 using Systems::Core::Events::SimpleEvent;
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(AudioEvent, "AudioEvent");
 void AudioEvent::DescribeContent(Platform::TypeBuilder<AudioEvent>& t) {
     t.Field("data", &AudioEvent::data);
     t.Field("Event", &AudioEvent::Event);
 }
 
-BOWMAN_REGISTER(AudioHandler, "AudioHandler");
 void AudioHandler::DescribeContent(Platform::TypeBuilder<AudioHandler>& t) {
     t.Field("_enemyKillAudios", &AudioHandler::_enemyKillAudios);
     t.Field("_onLevelSpawned", &AudioHandler::_onLevelSpawned);

@@ -5,8 +5,9 @@
 #include "audio/VeskAudioSystem.h"
 #include "core/Action.h"
 #include "core/SimpleEvent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
+#include "platform/scene/Ref.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,6 +1,7 @@
 #include "audio/AudioSystem.h"
 
 #include "audio/AudioData.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/Scene.h"
 
@@ -12,7 +13,6 @@ using Norvane::Systems::Audio::SourcePool;
 using Platform::AudioSource;
 using Platform::Ref;
 
-BOWMAN_REGISTER(AudioSystem, "AudioSystem");
 void AudioSystem::DescribeContent(Platform::TypeBuilder<AudioSystem>& t) {
     t.Base<NorvaneSystem>();
     t.Field("audioSourceTemplate", &AudioSystem::audioSourceTemplate);

@@ -1,18 +1,17 @@
 #include "audio/ClipData.h"
 
 #include "audio/Sounds.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/math/Random.h"
 
 namespace Norvane::Systems::Audio {
 
-BOWMAN_REGISTER(ClipData, "ClipData");
 void ClipData::DescribeContent(Platform::TypeBuilder<ClipData>& t) {
     t.Field("clip", &ClipData::clip);
     t.Field("volumeRange", &ClipData::volumeRange);
     t.Field("pitchRange", &ClipData::pitchRange);
 }
 
-BOWMAN_REGISTER(Sounds, "Sounds");
 void Sounds::DescribeContent(Platform::TypeBuilder<Sounds>& t) {
     t.Field("langKey", &Sounds::langKey);
     t.Field("clips", &Sounds::clips);

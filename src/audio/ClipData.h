@@ -1,8 +1,9 @@
 #pragma once
 // One clip of a sound with the ranges its volume and pitch are drawn from.
 #include "platform/audio/AudioClip.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
+#include "platform/scene/Ref.h"
 
 namespace Norvane::Systems::Audio {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The clips of a sound for one language key.
 #include "audio/ClipData.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 
 #include <string>
 #include <vector>

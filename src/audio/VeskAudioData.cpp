@@ -2,10 +2,10 @@
 
 #include "audio/VeskAudioSystem.h"
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 
 using Norvane::Systems::Utility::Log;
 
-BOWMAN_REGISTER(VeskAudioData, "VeskAudioData");
 void VeskAudioData::DescribeContent(Platform::TypeBuilder<VeskAudioData>& t) {
     t.Field("audioSystem", &VeskAudioData::audioSystem);
     t.Field("sounds", &VeskAudioData::sounds);

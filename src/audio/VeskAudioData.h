@@ -2,8 +2,9 @@
 // A sound of the game: sets of clips under language keys, and how they play. Gameplay holds
 // one and calls Play, Stop or SetVolume; the audio system does the playing.
 #include "audio/Sounds.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
+#include "platform/scene/Ref.h"
 
 #include <string>
 #include <vector>

@@ -3,6 +3,7 @@
 #include "audio/Extensions.h"
 #include "audio/VeskAudioData.h"
 #include "core/ActionExtensions.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
@@ -13,7 +14,6 @@ using Norvane::Systems::Audio::SourcePool;
 using Platform::AudioSource;
 using Platform::Ref;
 
-BOWMAN_REGISTER(VeskAudioSystem, "VeskAudioSystem");
 void VeskAudioSystem::DescribeContent(Platform::TypeBuilder<VeskAudioSystem>& t) {
     t.Base<NorvaneSystem>();
     t.Field("audioSourceTemplate", &VeskAudioSystem::audioSourceTemplate);

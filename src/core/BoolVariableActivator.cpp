@@ -1,11 +1,11 @@
 #include "core/BoolVariableActivator.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 #include "platform/routines/Routines.h"
 
 namespace Norvane::Systems::Utility {
 
-BOWMAN_REGISTER(BoolVariableActivator, "BoolVariableActivator");
 void BoolVariableActivator::DescribeContent(Platform::TypeBuilder<BoolVariableActivator>& t) {
     t.Field("_variable", &BoolVariableActivator::_variable);
     t.Field("_activeObjects", &BoolVariableActivator::_activeObjects);

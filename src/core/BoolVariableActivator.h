@@ -1,7 +1,7 @@
 #pragma once
 // Shows one set of scene objects while a BoolVariable is true and another while it is false.
 #include "core/ReactiveVariable.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"

@@ -2,15 +2,14 @@
 #include "core/VirtualCameraSetter.h"
 #include "platform/cameras/LensBrain.h"
 #include "platform/cameras/VirtualCamera.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 
 namespace Norvane::Game {
 
-BOWMAN_REGISTER(VirtualCameraSetter, "VirtualCameraSetter");
 void VirtualCameraSetter::DescribeContent(Platform::TypeBuilder<VirtualCameraSetter>& t) {
     t.Field("_cameraReference", &VirtualCameraSetter::_cameraReference);
 }
-BOWMAN_REGISTER(LensBrainSetter, "LensBrainSetter");
 void LensBrainSetter::DescribeContent(Platform::TypeBuilder<LensBrainSetter>& t) {
     t.Field("_lensBrainReference", &LensBrainSetter::_lensBrainReference);
 }

@@ -1,8 +1,9 @@
 #include "core/Dispatcher.h"
 
+#include "platform/content/FieldCodecs.h"
+
 namespace Norvane::Systems::Utility {
 
-BOWMAN_REGISTER(Dispatcher, "Dispatcher");
 void Dispatcher::DescribeContent(Platform::TypeBuilder<Dispatcher>& t) {
     t.Field("dontDestroyOnLoad", &Dispatcher::dontDestroyOnLoad);
 }

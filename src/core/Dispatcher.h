@@ -2,7 +2,7 @@
 // Runs work posted from any thread on the main thread, in posting order, at the dispatcher's
 // next Update.
 #include "core/Singleton.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 
 #include <deque>
 #include <functional>

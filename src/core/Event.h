@@ -1,7 +1,7 @@
 #pragma once
 // Channels that carry one value.
 #include "core/Channel.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"

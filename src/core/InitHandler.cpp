@@ -1,8 +1,9 @@
 #include "core/InitHandler.h"
 
+#include "platform/content/FieldCodecs.h"
+
 namespace Norvane::Game {
 
-BOWMAN_REGISTER(InitHandler, "InitHandler");
 void InitHandler::DescribeContent(Platform::TypeBuilder<InitHandler>& t) {
     t.Field("_onAwake", &InitHandler::_onAwake);
     t.Field("_systemsHandler", &InitHandler::_systemsHandler);

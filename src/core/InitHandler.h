@@ -2,7 +2,7 @@
 // Starts the systems handler when the lifecycle relay raises its awake channel.
 #include "core/SimpleEvent.h"
 #include "core/SystemsHandler.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Publishes the camera brain (set by the LensBrainSetter on the main camera).
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"
 

@@ -3,7 +3,7 @@
 // enabled.
 #include "core/EditorReference.h"
 #include "core/LensBrainReference.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 

@@ -1,12 +1,12 @@
 #include "core/LifecycleEvents.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 
 namespace Norvane::Systems::Core::Events {
 
 using Utility::Log;
 
-BOWMAN_REGISTER(LifecycleEvents, "LifecycleEvents");
 void LifecycleEvents::DescribeContent(Platform::TypeBuilder<LifecycleEvents>& t) {
     t.Field("dontDestroyOnLoad", &LifecycleEvents::dontDestroyOnLoad);
     t.Field("_pauseEvent", &LifecycleEvents::_pauseEvent);

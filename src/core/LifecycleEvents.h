@@ -4,7 +4,7 @@
 #include "core/Event.h"
 #include "core/SimpleEvent.h"
 #include "core/Singleton.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Ref.h"
 
 namespace Norvane::Systems::Core::Events {

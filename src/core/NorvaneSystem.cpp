@@ -2,13 +2,13 @@
 
 #include "core/Dispatcher.h"
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 
 namespace Norvane::Systems::Core {
 
 using Utility::Dispatcher;
 using Utility::Log;
 
-BOWMAN_REGISTER(NorvaneSystem, "NorvaneSystem");
 void NorvaneSystem::DescribeContent(Platform::TypeBuilder<NorvaneSystem>&) {}
 
 NorvaneSystem::~NorvaneSystem() = default;

@@ -1,7 +1,7 @@
 #pragma once
 // A long-lived service initialised once at start-up, after the systems it depends on.
 #include "core/Action.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 
 namespace Norvane::Systems::Core {

@@ -2,7 +2,7 @@
 // Requests for the pop-up screen: a title, a description and its buttons.
 #include "core/Action.h"
 #include "core/Event_T3.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // Shared values that tell their listeners about every assignment.
 #include "core/Action.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Asset.h"
 

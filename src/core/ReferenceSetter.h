@@ -2,7 +2,7 @@
 // Publishes its scene object into a SharedReference when enabled.
 #include "core/EditorReference.h"
 #include "core/SharedReference.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 

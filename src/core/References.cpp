@@ -3,17 +3,14 @@
 #include "core/ReferenceSetter.h"
 #include "core/SharedReference.h"
 #include "core/VirtualCameraReference.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 
 namespace Norvane::Game {
 
-BOWMAN_REGISTER(SharedReference, "SharedReference");
 void SharedReference::DescribeContent(Platform::TypeBuilder<SharedReference>&) {}
-BOWMAN_REGISTER(VirtualCameraReference, "VirtualCameraReference");
 void VirtualCameraReference::DescribeContent(Platform::TypeBuilder<VirtualCameraReference>&) {}
-BOWMAN_REGISTER(LensBrainReference, "LensBrainReference");
 void LensBrainReference::DescribeContent(Platform::TypeBuilder<LensBrainReference>&) {}
-BOWMAN_REGISTER(ReferenceSetter, "ReferenceSetter");
 void ReferenceSetter::DescribeContent(Platform::TypeBuilder<ReferenceSetter>& t) {
     t.Field("_reference", &ReferenceSetter::_reference);
 }

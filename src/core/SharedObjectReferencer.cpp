@@ -1,8 +1,9 @@
 #include "core/SharedObjectReferencer.h"
 
+#include "platform/content/FieldCodecs.h"
+
 namespace Norvane {
 
-BOWMAN_REGISTER(SharedObjectReferencer, "SharedObjectReferencer");
 void SharedObjectReferencer::DescribeContent(Platform::TypeBuilder<SharedObjectReferencer>& t) {
     t.Field("_folder", &SharedObjectReferencer::_folder);
     t.Field("sharedObjects", &SharedObjectReferencer::sharedObjects);

@@ -1,6 +1,6 @@
 #pragma once
 // Holds a list of assets so that code can reach them through the scene.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"

@@ -2,7 +2,7 @@
 // Publishes one scene object to whoever holds the asset (the player, the waypoint container,
 // a camera target). Reads as empty once the object is destroyed.
 #include "core/Action.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The parameterless channel: most gameplay events (start, level complete, enemy kill...).
 #include "core/Channel.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 
 namespace Norvane::Systems::Core::Events {
 

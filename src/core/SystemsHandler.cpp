@@ -1,6 +1,7 @@
 #include "core/SystemsHandler.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 
 #include <algorithm>
 #include <string>
@@ -9,7 +10,6 @@ namespace Norvane::Systems::Core::Handler {
 
 using Utility::Log;
 
-BOWMAN_REGISTER(SystemsHandler, "SystemsHandler");
 void SystemsHandler::DescribeContent(Platform::TypeBuilder<SystemsHandler>& t) {
     t.Field("_sequence", &SystemsHandler::_sequence);
     t.Field("_onAllSystemsHandled", &SystemsHandler::_onAllSystemsHandled);

@@ -4,7 +4,7 @@
 #include "core/NorvaneSystem.h"
 #include "core/SimpleEvent.h"
 #include "core/SystemsHandlingSequence.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"

@@ -1,16 +1,15 @@
 #include "core/SystemsHandlingSequence.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 
 #include <string>
 
 namespace Norvane::Systems::Core::Handler {
 
-BOWMAN_REGISTER(SystemsHandlingSequence, "SystemsHandlingSequence");
 void SystemsHandlingSequence::DescribeContent(Platform::TypeBuilder<SystemsHandlingSequence>& t) {
     t.Field("systemsToHandle", &SystemsHandlingSequence::systemsToHandle);
 }
-BOWMAN_REGISTER(SystemsHandlingSequence::SystemData, "SystemsHandlingSequence.SystemData");
 void SystemsHandlingSequence::SystemData::DescribeContent(Platform::TypeBuilder<SystemData>& t) {
     t.Field("system", &SystemData::system);
     t.Field("dependentSystems", &SystemData::dependentSystems);

@@ -1,7 +1,7 @@
 #pragma once
 // The systems of the start-up, in handling order, each with the systems it waits for.
 #include "core/NorvaneSystem.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Publishes one virtual camera (set by the VirtualCameraSetter on it).
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"
 

@@ -2,7 +2,7 @@
 // On a virtual camera: publishes it into a VirtualCameraReference when enabled.
 #include "core/EditorReference.h"
 #include "core/VirtualCameraReference.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 

@@ -1,6 +1,7 @@
 #include "gameflow/ComboSystem.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/math/Random.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/Scene.h"
@@ -11,23 +12,19 @@ namespace Norvane::Game {
 
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(ComboSystem::Message, "ComboSystem.Message");
 void ComboSystem::Message::DescribeContent(Platform::TypeBuilder<Message>& t) {
     t.Field("messageTemplates", &Message::messageTemplates);
     t.Field("heightIncrease", &Message::heightIncrease);
     t.Field("height", &Message::height);
 }
-BOWMAN_REGISTER(ComboSystem::ComboMessage, "ComboSystem.ComboMessage");
 void ComboSystem::ComboMessage::DescribeContent(Platform::TypeBuilder<ComboMessage>& t) {
     t.Base<Message>();
 }
-BOWMAN_REGISTER(ComboSystem::NonComboMessage, "ComboSystem.NonComboMessage");
 void ComboSystem::NonComboMessage::DescribeContent(Platform::TypeBuilder<NonComboMessage>& t) {
     t.Base<Message>();
     t.Field("lastKillTime", &NonComboMessage::lastKillTime);
 }
 
-BOWMAN_REGISTER(ComboSystem, "ComboSystem");
 void ComboSystem::DescribeContent(Platform::TypeBuilder<ComboSystem>& t) {
     t.Field("comboMessages", &ComboSystem::comboMessages);
     t.Field("nonComboMessages", &ComboSystem::nonComboMessages);

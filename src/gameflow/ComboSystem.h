@@ -3,7 +3,7 @@
 // the plain or head-shot message for a single kill, an escalating combo message from the
 // second kill on. One message at a time, under the level parent, each gone after a second.
 #include "gameflow/LevelHandler.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/routines/RoutineHandle.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"

@@ -1,13 +1,13 @@
 #include "gameflow/CurrencyController.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 
 namespace Norvane::Game {
 
 using Systems::Core::Events::SimpleEvent;
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(CurrencyController, "CurrencyController");
 void CurrencyController::DescribeContent(Platform::TypeBuilder<CurrencyController>& t) {
     t.Field("_onLevelComplete", &CurrencyController::_onLevelComplete);
     t.Field("_onLevelSpawned", &CurrencyController::_onLevelSpawned);

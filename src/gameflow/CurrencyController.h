@@ -3,8 +3,9 @@
 // showing the bank, a completed level banks what is shown, a failed one is simply respawned.
 #include "core/ReactiveVariable.h"
 #include "core/SimpleEvent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
+#include "platform/scene/Ref.h"
 
 namespace Norvane::Game {
 

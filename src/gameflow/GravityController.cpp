@@ -1,6 +1,7 @@
 #include "gameflow/GravityController.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Physics.h"
 
 namespace Norvane::Game {
@@ -8,7 +9,6 @@ namespace Norvane::Game {
 using Systems::Core::Events::SimpleEvent;
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(GravityController, "GravityController");
 void GravityController::DescribeContent(Platform::TypeBuilder<GravityController>& t) {
     t.Field("_timeScalingSystem", &GravityController::_timeScalingSystem);
     t.Field("_onSlowMotionStart", &GravityController::_onSlowMotionStart);

@@ -3,8 +3,9 @@
 // follows every level spawn: a dip to 0.2 at once, then an eased return to normal speed.
 #include "core/SimpleEvent.h"
 #include "gameflow/TimeScalingSystem.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
+#include "platform/scene/Ref.h"
 
 namespace Norvane::Game {
 

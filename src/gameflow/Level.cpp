@@ -1,6 +1,7 @@
 #include "gameflow/Level.h"
 
-BOWMAN_REGISTER(Level, "Level");
+#include "platform/content/FieldCodecs.h"
+
 void Level::DescribeContent(Platform::TypeBuilder<Level>& t) {
     t.Field("template", &Level::template_);
     t.Field("customCameraTransitions", &Level::customCameraTransitions);

@@ -1,6 +1,6 @@
 #pragma once
 // One entry of the level catalogue (global: content and the UI name it plainly).
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"

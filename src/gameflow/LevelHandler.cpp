@@ -1,6 +1,7 @@
 #include "gameflow/LevelHandler.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/Scene.h"
 #include "publisher/Analytics.h"
 
@@ -10,7 +11,6 @@ using Lumetta::QuilloSDK::LumettaSDK;
 using Systems::Core::Events::SimpleEvent;
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(LevelHandler, "LevelHandler");
 void LevelHandler::DescribeContent(Platform::TypeBuilder<LevelHandler>& t) {
     t.Base<NorvaneSystem>();
     t.Field("_onLevelSpawned", &LevelHandler::_onLevelSpawned);

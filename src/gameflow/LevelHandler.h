@@ -7,7 +7,7 @@
 #include "core/ReactiveVariable.h"
 #include "core/SimpleEvent.h"
 #include "gameflow/Level.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 

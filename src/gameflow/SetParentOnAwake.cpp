@@ -1,13 +1,13 @@
 #include "gameflow/SetParentOnAwake.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Norvane::Game {
 
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(SetParentOnAwake, "SetParentOnAwake");
 void SetParentOnAwake::DescribeContent(Platform::TypeBuilder<SetParentOnAwake>& t) {
     t.Field("_levelHandler", &SetParentOnAwake::_levelHandler);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Moves its object under the level parent when created, so it vanishes with the level.
 #include "gameflow/LevelHandler.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace Norvane::Game {
 

@@ -1,6 +1,7 @@
 #include "gameflow/SlowMotionTrigger.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 
@@ -8,7 +9,6 @@ namespace Norvane::Game {
 
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(SlowMotionTrigger, "SlowMotionTrigger");
 void SlowMotionTrigger::DescribeContent(Platform::TypeBuilder<SlowMotionTrigger>& t) {
     t.Field("_timeScalingSystem", &SlowMotionTrigger::_timeScalingSystem);
     t.Field("_value", &SlowMotionTrigger::_value);

@@ -1,8 +1,9 @@
 #pragma once
 // A trigger volume in a level that slows time while the player is inside it.
 #include "gameflow/TimeScalingSystem.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 namespace Norvane::Game {
 

@@ -1,5 +1,6 @@
 #include "gameflow/TimeScalingSystem.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/routines/Routines.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr float MinimumStep = 1e-4f;
 }
 
-BOWMAN_REGISTER(TimeScalingSystem, "TimeScalingSystem");
 void TimeScalingSystem::DescribeContent(Platform::TypeBuilder<TimeScalingSystem>& t) {
     t.Field("_slowMotionValue", &TimeScalingSystem::_slowMotionValue);
     t.Field("_transitionTime", &TimeScalingSystem::_transitionTime);

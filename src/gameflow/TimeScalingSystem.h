@@ -4,9 +4,10 @@
 // While slowing, the physics step follows the time scale so physics stays smooth; a reset keeps
 // the slowed step until it completes and only then restores the normal step.
 #include "core/SimpleEvent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/routines/RoutineHandle.h"
 #include "platform/scene/Asset.h"
+#include "platform/scene/Ref.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 

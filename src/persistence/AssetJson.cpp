@@ -2,7 +2,7 @@
 
 #include "core/ReactiveVariable.h"
 #include "platform/content/AssetDatabase.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/engine/Engine.h"
 
 #include <charconv>

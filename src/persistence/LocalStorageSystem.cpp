@@ -1,5 +1,6 @@
 #include "persistence/LocalStorageSystem.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/storage/BinaryObject.h"
 #include "platform/storage/Storage.h"
 #include "platform/text/Utf8.h"
@@ -8,7 +9,6 @@ namespace Norvane::Systems::LocalStorage {
 
 using Platform::Storage;
 
-BOWMAN_REGISTER(LocalStorageSystem, "LocalStorageSystem");
 void LocalStorageSystem::DescribeContent(Platform::TypeBuilder<LocalStorageSystem>&) {}
 
 std::string LocalStorageSystem::Path() const {

@@ -1,7 +1,7 @@
 #pragma once
 // File operations in the application data directory, as an asset content can reach. Failures
 // throw Platform::FileError.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 
 #include <optional>

@@ -1,6 +1,7 @@
 #include "persistence/StorageSystem.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 #include "platform/storage/Storage.h"
 
@@ -9,7 +10,6 @@ using Norvane::Systems::Utility::Log;
 using Platform::FileError;
 using Platform::Storage;
 
-BOWMAN_REGISTER(StorageSystem, "StorageSystem");
 void StorageSystem::DescribeContent(Platform::TypeBuilder<StorageSystem>& t) {
     t.Base<NorvaneSystem>();
     t.Field("_gameData", &StorageSystem::_gameData);

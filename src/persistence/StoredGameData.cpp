@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "core/ReactiveVariable.h"
 #include "persistence/AssetJson.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 
 #include <algorithm>
@@ -11,7 +12,6 @@ using AssetJson::OrderedJson;
 using Norvane::Systems::Core::ReactiveVariables::IntVariable;
 using Norvane::Systems::Utility::Log;
 
-BOWMAN_REGISTER(StoredGameData, "StoredGameData");
 void StoredGameData::DescribeContent(Platform::TypeBuilder<StoredGameData>& t) {
     t.Field("_dataVariables", &StoredGameData::_dataVariables);
 }

@@ -2,7 +2,7 @@
 // The list of assets the saved-data file holds, and the file's document: one compact JSON
 // object, a member per listed asset in list order, named after the asset, whose value is a
 // string holding the asset's own JSON text.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"
 

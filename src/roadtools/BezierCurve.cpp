@@ -1,5 +1,6 @@
 #include "roadtools/BezierCurve.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/Transform.h"
 #include "roadtools/CurvedRoadBezier.h"
 
@@ -11,13 +12,11 @@ namespace BezierCurvedRoad {
 
 using Platform::Vector3;
 
-BOWMAN_REGISTER(BezierPath, "BezierPath");
 void BezierPath::DescribeContent(Platform::TypeBuilder<BezierPath>& t) {
     t.Field("points", &BezierPath::points);
     t.Field("isClosed", &BezierPath::isClosed);
 }
 
-BOWMAN_REGISTER(BezierCurve, "BezierCurve");
 void BezierCurve::DescribeContent(Platform::TypeBuilder<BezierCurve>& t) {
     t.Field("path", &BezierCurve::path);
     t.Field("subdivisions", &BezierCurve::subdivisions);

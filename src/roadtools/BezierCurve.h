@@ -2,7 +2,8 @@
 // A component holding a bezier path in 3D and the polyline sampled from it. The path's points
 // are offsets from the component's world position, laid out as in CurvedRoadPath (anchors at
 // every third index; a closed path's last segment returns to point 0).
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
 #include <array>

@@ -1,15 +1,14 @@
 #include "roadtools/CurvedRoad.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/Transform.h"
 
-BOWMAN_REGISTER(CurvedRoadData, "CurvedRoadData");
 void CurvedRoadData::DescribeContent(Platform::TypeBuilder<CurvedRoadData>& t) {
     t.Field("leftLaneCurve", &CurvedRoadData::leftLaneCurve);
     t.Field("middleLaneCurve", &CurvedRoadData::middleLaneCurve);
     t.Field("rightLaneCurve", &CurvedRoadData::rightLaneCurve);
 }
 
-BOWMAN_REGISTER(CurvedRoad, "CurvedRoad");
 void CurvedRoad::DescribeContent(Platform::TypeBuilder<CurvedRoad>& t) {
     t.Field("roadData", &CurvedRoad::roadData);
 }

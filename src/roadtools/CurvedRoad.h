@@ -1,7 +1,8 @@
 #pragma once
 // The marker lists of a road's three lanes, in driving order, shown as guide lines while
 // the road is edited.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"

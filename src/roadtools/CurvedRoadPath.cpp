@@ -1,5 +1,6 @@
 #include "roadtools/CurvedRoadPath.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "roadtools/EvenSpacing.h"
 
 #include <stdexcept>
@@ -10,7 +11,6 @@ namespace BezierCurvedRoad {
 using Platform::Vector2;
 using Platform::Vector3;
 
-BOWMAN_REGISTER(CurvedRoadPath, "CurvedRoadPath");
 void CurvedRoadPath::DescribeContent(Platform::TypeBuilder<CurvedRoadPath>& t) {
     t.Field("points", &CurvedRoadPath::points);
     t.Field("isClosed", &CurvedRoadPath::isClosed);

@@ -3,7 +3,7 @@
 // by 3; the point after an anchor is its outgoing control, the point before it its incoming
 // control. An open path of n segments has 3n + 1 points; a closed one 3n, its last two points
 // being the last anchor's outgoing and anchor 0's incoming control.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 
 #include <array>

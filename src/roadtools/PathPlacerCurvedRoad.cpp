@@ -1,5 +1,6 @@
 #include "roadtools/PathPlacerCurvedRoad.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 #include "platform/scene/Scene.h"
 #include "roadtools/EvenSpacing.h"
@@ -15,7 +16,6 @@ using Platform::Ref;
 using Platform::SceneObject;
 using Platform::Vector3;
 
-BOWMAN_REGISTER(PathPlacerCurvedRoad, "PathPlacerCurvedRoad");
 void PathPlacerCurvedRoad::DescribeContent(Platform::TypeBuilder<PathPlacerCurvedRoad>& t) {
     t.Field("_bezierCurve", &PathPlacerCurvedRoad::_bezierCurve);
     t.Field("_useBezier", &PathPlacerCurvedRoad::_useBezier);

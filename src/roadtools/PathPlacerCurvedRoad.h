@@ -1,7 +1,8 @@
 #pragma once
 // A level-building aid: lays a row of marker spheres along a bezier curve, and on saving
 // keeps them as bare positioned and oriented children of a curve object.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"

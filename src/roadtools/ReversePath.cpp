@@ -1,8 +1,8 @@
 #include "roadtools/ReversePath.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/Transform.h"
 
-BOWMAN_REGISTER(ReversePath, "ReversePath");
 void ReversePath::DescribeContent(Platform::TypeBuilder<ReversePath>& t) {
     t.Method("Reverse", &ReversePath::Reverse);
 }

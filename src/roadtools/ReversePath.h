@@ -1,6 +1,6 @@
 #pragma once
 // Reverses the order of a waypoint group's children, so its path is walked the other way.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 class ReversePath : public Platform::Component {

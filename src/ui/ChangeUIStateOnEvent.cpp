@@ -1,11 +1,11 @@
 #include "ui/ChangeUIStateOnEvent.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Norvane::Game::UI {
 
-BOWMAN_REGISTER(ChangeUIStateOnEvent, "ChangeUIStateOnEvent");
 void ChangeUIStateOnEvent::DescribeContent(Platform::TypeBuilder<ChangeUIStateOnEvent>& t) {
     t.Field("_event", &ChangeUIStateOnEvent::_event);
     t.Field("_state", &ChangeUIStateOnEvent::_state);

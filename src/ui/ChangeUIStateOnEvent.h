@@ -2,7 +2,7 @@
 // Applies a state some time after a channel is raised; a second channel cancels the last
 // pending change.
 #include "core/SimpleEvent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/routines/RoutineHandle.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"

@@ -1,8 +1,9 @@
 #include "ui/StateButtons.h"
 
+#include "platform/content/FieldCodecs.h"
+
 namespace Norvane::Systems::UI {
 
-BOWMAN_REGISTER(UIStateButton, "UIStateButton");
 void UIStateButton::DescribeContent(Platform::TypeBuilder<UIStateButton>& t) {
     t.Base<Core::UIElements::ButtonElement>();
     t.Field("_state", &UIStateButton::_state);
@@ -17,7 +18,6 @@ void UIStateButton::OnButtonClick() {
 
 namespace Norvane::Game::UI {
 
-BOWMAN_REGISTER(ChangeUIStateButton, "ChangeUIStateButton");
 void ChangeUIStateButton::DescribeContent(Platform::TypeBuilder<ChangeUIStateButton>& t) {
     t.Base<Systems::Core::UIElements::ButtonElement>();
     t.Field("_state", &ChangeUIStateButton::_state);
@@ -28,7 +28,6 @@ void ChangeUIStateButton::OnButtonClick() {
     if (Systems::UI::UIState* state = _state.Get()) state->Activate();
 }
 
-BOWMAN_REGISTER(SimpleEventButton, "SimpleEventButton");
 void SimpleEventButton::DescribeContent(Platform::TypeBuilder<SimpleEventButton>& t) {
     t.Base<Systems::Core::UIElements::ButtonElement>();
     t.Field("_event", &SimpleEventButton::_event);

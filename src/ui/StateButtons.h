@@ -1,7 +1,7 @@
 #pragma once
 // Buttons that apply a screen state or raise a channel when clicked.
 #include "core/SimpleEvent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Ref.h"
 #include "ui/UIElements.h"
 #include "ui/UIState.h"

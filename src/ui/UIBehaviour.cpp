@@ -1,6 +1,7 @@
 #include "ui/UIBehaviour.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/UITweens.h"
@@ -20,10 +21,8 @@ using Platform::Ease;
 using Platform::Ref;
 using Platform::Vector3;
 
-BOWMAN_REGISTER(UIAnimateable, "UIAnimateable");
 void UIAnimateable::DescribeContent(Platform::TypeBuilder<UIAnimateable>&) {}
 
-BOWMAN_REGISTER(UIBehaviour, "UIBehaviour");
 void UIBehaviour::DescribeContent(Platform::TypeBuilder<UIBehaviour>& t) {
     t.Field("uiSystem", &UIBehaviour::uiSystem);
     t.Field("activeStates", &UIBehaviour::activeStates);

@@ -3,10 +3,11 @@
 // fading or scaling its "Content" child, and popping in its UIAnimateable elements.
 #include "core/Action.h"
 #include "core/BoolVariableActivator.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 

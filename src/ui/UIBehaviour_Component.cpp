@@ -1,14 +1,13 @@
 #include "ui/UIBehaviour_Component.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UITweens.h"
 
 namespace Norvane::Systems::UI {
 
-BOWMAN_REGISTER(UIBehaviour_Component, "UIBehaviour_Component");
 void UIBehaviour_Component::DescribeContent(Platform::TypeBuilder<UIBehaviour_Component>&) {}
 
-BOWMAN_REGISTER(UIBehaviour_Fader, "UIBehaviour_Fader");
 void UIBehaviour_Fader::DescribeContent(Platform::TypeBuilder<UIBehaviour_Fader>& t) {
     t.Base<UIBehaviour_Component>();
 }

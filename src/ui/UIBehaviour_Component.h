@@ -1,6 +1,6 @@
 #pragma once
 // Components told when their screen opens and closes (after the screen starts its tweens).
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Image.h"

@@ -1,6 +1,7 @@
 #include "ui/UIBehaviour_Generic.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/Scene.h"
 #include "ui/UIState.h"
 #include "ui/UISystem.h"
@@ -9,7 +10,6 @@
 using Norvane::Action;
 using Platform::Ref;
 
-BOWMAN_REGISTER(UIBehaviour_Generic, "UIBehaviour_Generic");
 void UIBehaviour_Generic::DescribeContent(Platform::TypeBuilder<UIBehaviour_Generic>& t) {
     t.Base<UIBehaviour>();
     t.Field("_popupEvent", &UIBehaviour_Generic::_popupEvent);

@@ -3,7 +3,7 @@
 // its pop-up channel; closing it returns to the state it covered and removes those buttons.
 #include "core/PopupEvent.h"
 #include "core/SimpleEvent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"

@@ -1,10 +1,10 @@
 #include "ui/UIElements.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Norvane::Systems::Core::UIElements {
 
-BOWMAN_REGISTER(ButtonElement, "ButtonElement");
 void ButtonElement::DescribeContent(Platform::TypeBuilder<ButtonElement>& t) {
     t.Field("_button", &ButtonElement::_button);
 }
@@ -29,7 +29,6 @@ void ButtonElement::OnDisable() {
     _listened.Reset();
 }
 
-BOWMAN_REGISTER(ImageElement, "ImageElement");
 void ImageElement::DescribeContent(Platform::TypeBuilder<ImageElement>& t) {
     t.Field("_image", &ImageElement::_image);
 }
@@ -45,7 +44,6 @@ void ImageElement::SetImage(Platform::Sprite* sprite) {
     if (Platform::Image* image = ThisImage()) image->SetSprite(sprite);
 }
 
-BOWMAN_REGISTER(TextElement, "TextElement");
 void TextElement::DescribeContent(Platform::TypeBuilder<TextElement>& t) {
     t.Field("_text", &TextElement::_text);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The bases of the game's buttons, images and texts: each finds its toolkit part once and
 // keeps it.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"

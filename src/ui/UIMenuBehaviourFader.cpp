@@ -1,11 +1,11 @@
 #include "ui/UIMenuBehaviourFader.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UITweens.h"
 
 namespace Norvane::Systems::UI {
 
-BOWMAN_REGISTER(UIMenuBehaviourFader, "UIMenuBehaviourFader");
 void UIMenuBehaviourFader::DescribeContent(Platform::TypeBuilder<UIMenuBehaviourFader>& t) {
     t.Base<Core::UIElements::ImageElement>();
     t.Field("_darkAlpha", &UIMenuBehaviourFader::_darkAlpha);

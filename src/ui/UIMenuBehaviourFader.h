@@ -1,7 +1,7 @@
 #pragma once
 // The dark backdrop behind a menu: it fades in and catches taps while its screen is open, and
 // lets taps through again only once it has faded out.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Ref.h"
 #include "platform/tween/Tween.h"
 #include "ui/UIBehaviour.h"

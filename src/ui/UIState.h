@@ -1,6 +1,6 @@
 #pragma once
 // A named screen state; screens list the states in which they are shown.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"
 

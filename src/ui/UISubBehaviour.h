@@ -1,7 +1,7 @@
 #pragma once
 // A panel switched by sub-states: registered with its sub-states while enabled, its content
 // shown while one of them is current.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"

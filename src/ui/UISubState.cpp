@@ -1,6 +1,7 @@
 #include "ui/UISubState.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "ui/UISubBehaviour.h"
 #include "ui/UISystem.h"
 
@@ -9,7 +10,6 @@
 
 namespace Norvane::Systems::UI {
 
-BOWMAN_REGISTER(UISubState, "UISubState");
 void UISubState::DescribeContent(Platform::TypeBuilder<UISubState>& t) {
     t.Field("_system", &UISubState::_system);
 }
@@ -70,7 +70,6 @@ void UISubState::OnSubStateChanged(UISubState* const& subState) {
 
 // ---------------------------------------------------------------------------------------------
 
-BOWMAN_REGISTER(UISubBehaviour, "UISubBehaviour");
 void UISubBehaviour::DescribeContent(Platform::TypeBuilder<UISubBehaviour>& t) {
     t.Field("content", &UISubBehaviour::content);
     t.Field("activeSubStates", &UISubBehaviour::activeSubStates);

@@ -1,11 +1,12 @@
 #pragma once
 // A switchable set of panels inside a screen: when the system's sub-state becomes this one,
 // its registered panels open; when it becomes another (or none), they close.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 

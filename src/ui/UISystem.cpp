@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "core/SharedObjectReferencer.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/Scene.h"
 #include "ui/UIState.h"
 #include "ui/UISubState.h"
@@ -10,7 +11,6 @@ namespace Norvane::Systems::UI {
 
 using Utility::Log;
 
-BOWMAN_REGISTER(UISystem, "UISystem");
 void UISystem::DescribeContent(Platform::TypeBuilder<UISystem>& t) {
     t.Base<Core::NorvaneSystem>();
     t.Method("Reset", &UISystem::Reset);
@@ -74,7 +74,6 @@ void UISystem::Initialize() {
 
 // ---------------------------------------------------------------------------------------------
 
-BOWMAN_REGISTER(UIState, "UIState");
 void UIState::DescribeContent(Platform::TypeBuilder<UIState>& t) {
     t.Field("_system", &UIState::_system);
     t.Field("isPopUp", &UIState::isPopUp);

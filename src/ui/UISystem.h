@@ -5,7 +5,7 @@
 // state through.
 #include "core/Action.h"
 #include "core/NorvaneSystem.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Ref.h"
 
 namespace Norvane::Systems::UI {

@@ -1,6 +1,6 @@
 #pragma once
 // Names for the common anchor and pivot settings of layout rectangles.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 
 #include <cstdint>
 

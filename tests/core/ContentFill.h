@@ -1,7 +1,7 @@
 #pragma once
 // Sets the content fields of an object the way content files do, references by "@Name" among
 // a few given objects, so tests wire private fields through their registered names.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/FieldCodecs.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>

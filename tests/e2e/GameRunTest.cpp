@@ -173,6 +173,20 @@ TEST(Game, ContentCheckPassesOnTheShippedContentAndNamesEachFault) {
     EXPECT_NE(bad.output.find("broken/levels/level03.json: /"), std::string::npos) << bad.output;
 }
 
+TEST(Game, AContentTypeTheGameDoesNotRegisterFailsTheCheckByName) {
+    // The road-building tools' types live in a library the game does not register.
+    const fs::path dir = FreshDir("unregistered-content");
+    WriteFile(dir / "game.json", R"({ "assets": ["props.json"] })");
+    WriteFile(dir / "props.json", R"({ "assets": [
+  { "type": "Template", "name": "Road", "components": [ { "type": "CurvedRoad" } ] } ] })");
+
+    const Result r = Bowman("unregistered", "--check-content --content '" + dir.string() + "'");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("props.json: /assets/0/components/0/type: unknown type \"CurvedRoad\""),
+              std::string::npos)
+        << r.output;
+}
+
 TEST(Game, AMissingSceneOrABadScriptStopsWithAReason) {
     const Result scene = Bowman("noscene", "--headless --frames 5 --scene nowhere");
     EXPECT_EQ(scene.exitCode, 1);

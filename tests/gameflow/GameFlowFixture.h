@@ -52,6 +52,9 @@ private:
     Platform::Ref<SimpleEvent> _onLevelSpawned;
 };
 
+// Registers LevelProbe (Probe.cpp).
+void RegisterTypes();
+
 inline const char* Content = R"({ "assets": [
   { "type": "SimpleEvent", "name": "OnLevelSpawned" },
   { "type": "SimpleEvent", "name": "OnSlowMotionStart" },

@@ -1,8 +1,12 @@
 #include "GameFlowFixture.h"
+#include "platform/content/FieldCodecs.h"
 
 namespace GameFlowTest {
-BOWMAN_REGISTER(LevelProbe, "LevelProbe");
 void LevelProbe::DescribeContent(Platform::TypeBuilder<LevelProbe>& t) {
     t.Field("_onLevelSpawned", &LevelProbe::_onLevelSpawned);
 }
+void RegisterTypes() {
+    Platform::TypeRegistry::Register<LevelProbe>("LevelProbe");
+}
+
 } // namespace GameFlowTest

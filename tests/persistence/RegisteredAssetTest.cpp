@@ -1,5 +1,6 @@
 #include "SaveFixture.h"
 #include "persistence/AssetJson.h"
+#include "platform/content/FieldCodecs.h"
 
 using Platform::LogCapture;
 
@@ -16,12 +17,15 @@ public:
     std::vector<float> times;
 };
 
-BOWMAN_REGISTER(Progress, "TestProgress");
 void Progress::DescribeContent(Platform::TypeBuilder<Progress>& t) {
     t.Field("stars", &Progress::stars);
     t.Field("title", &Progress::title);
     t.Field("level", &Progress::level);
     t.Field("times", &Progress::times);
+}
+
+void RegisterTypes() {
+    Platform::TypeRegistry::Register<Progress>("TestProgress");
 }
 
 } // namespace PersistenceTest

@@ -71,4 +71,7 @@ private:
     std::string _previous;
 };
 
+// The test asset of RegisteredAssetTest.cpp.
+void RegisterTypes();
+
 } // namespace PersistenceTest

@@ -3,6 +3,11 @@
 //   bowman-tools reverse-path CONTENT.json --node Level01/Waypoints [-o OUT.json]
 #include "ReversePathCommand.h"
 #include "RoadCommand.h"
+#include "platform/content/ContentTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UITypes.h"
+#include "roadtools/RoadtoolsTypes.h"
 
 #include <CLI/CLI.hpp>
 #include <iostream>
@@ -10,6 +15,11 @@
 using namespace BowmanTools;
 
 int main(int argc, char** argv) {
+    Platform::RegisterContentTypes();
+    Platform::RegisterPhysicsTypes();
+    Platform::RegisterUITypes();
+    Platform::RegisterRenderTypes();
+    Bowman::RegisterRoadtoolsTypes();
     CLI::App app{"Bowman level-building tools"};
     app.require_subcommand(1);
 

@@ -1,14 +1,16 @@
 #include "platform/animation/AnimationClip.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 
 #include <algorithm>
 
 namespace Platform {
 
-BOWMAN_REGISTER(BoneCurve, "BoneCurve");
-BOWMAN_REGISTER(AnimationEvent, "AnimationEvent");
-BOWMAN_REGISTER(AnimationClip, "AnimationClip");
+template <> struct FieldCodec<Keyframes> {
+    static void Read(const Json& j, Keyframes& v, FieldReader& r);
+    static Json Write(const Keyframes& v, FieldWriter& w);
+};
 
 void BoneCurve::DescribeContent(TypeBuilder<BoneCurve>& t) {
     t.Field("bone", &BoneCurve::bone);

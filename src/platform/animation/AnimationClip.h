@@ -9,7 +9,7 @@
 // A key is [time in seconds, x, y, z]: local Euler angles in degrees for "rotation", a local
 // position in metres for "position". Between keys values go linearly (rotations by the
 // shortest way); before the first and after the last key they hold.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Asset.h"
 
@@ -46,11 +46,6 @@ private:
     std::vector<float> _times;
     std::vector<Vector3> _values;
     std::vector<Quaternion> _rotations; // the values as rotations, computed once
-};
-
-template <> struct FieldCodec<Keyframes> {
-    static void Read(const Json& j, Keyframes& v, FieldReader& r);
-    static Json Write(const Keyframes& v, FieldWriter& w);
 };
 
 struct BoneCurve {

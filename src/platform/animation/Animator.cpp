@@ -1,6 +1,7 @@
 #include "platform/animation/Animator.h"
 
 #include "platform/animation/AnimationModule.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 #include "platform/scene/SceneObject.h"
 
@@ -9,8 +10,6 @@
 #include <unordered_map>
 
 namespace Platform {
-
-BOWMAN_REGISTER(Animator, "Animator");
 
 void Animator::DescribeContent(TypeBuilder<Animator>& t) {
     t.Field("controller", &Animator::_controller);

@@ -5,9 +5,11 @@
 // and the state machine waits where it stood. Content:
 //   {"type": "Animator", "controller": "@PlayerAnimator", "speed": 1, "updateMode": "Normal"}
 #include "platform/animation/AnimatorController.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 #include <cstdint>
 #include <string>

@@ -1,16 +1,11 @@
 #include "platform/animation/AnimatorController.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 
 #include <set>
 
 namespace Platform {
-
-BOWMAN_REGISTER(AnimatorParameter, "AnimatorParameter");
-BOWMAN_REGISTER(AnimatorCondition, "AnimatorCondition");
-BOWMAN_REGISTER(AnimatorTransition, "AnimatorTransition");
-BOWMAN_REGISTER(AnimatorState, "AnimatorState");
-BOWMAN_REGISTER(AnimatorController, "AnimatorController");
 
 void AnimatorParameter::DescribeContent(TypeBuilder<AnimatorParameter>& t) {
     t.Field("name", &AnimatorParameter::name);

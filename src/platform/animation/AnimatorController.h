@@ -11,7 +11,7 @@
 //               {"name": "Walk", "clip": "@Player_Walk", "speedParameter": "MoveSpeed"}],
 //    "anyStateTransitions": [{"to": "Dead", "conditions": [{"parameter": "IsDead", "mode": "If"}]}]}
 #include "platform/animation/AnimationClip.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"
 

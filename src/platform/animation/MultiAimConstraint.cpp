@@ -1,13 +1,11 @@
 #include "platform/animation/MultiAimConstraint.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 #include <glm/gtc/quaternion.hpp>
 
 namespace Platform {
-
-BOWMAN_REGISTER(WeightedTransform, "WeightedTransform");
-BOWMAN_REGISTER(MultiAimConstraint, "MultiAimConstraint");
 
 void WeightedTransform::DescribeContent(TypeBuilder<WeightedTransform>& t) {
     t.Field("transform", &WeightedTransform::transform);

@@ -4,10 +4,11 @@
 // RigBuilder of its character, which reads the bone and the sources when it builds. Content:
 //   {"type": "MultiAimConstraint", "constrainedObject": "#Hips/Spine/Spine1", "aimAxis": "Z",
 //    "upAxis": "Y", "sourceObjects": [{"transform": "#AimTarget", "weight": 1}], "offset": [0, 75, 0]}
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 #include <vector>
 

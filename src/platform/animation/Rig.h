@@ -1,7 +1,7 @@
 #pragma once
 // A group of constraints: the MultiAimConstraints on its object and below it, all scaled by
 // its weight. A RigBuilder lists it as one of its layers. Content: {"type": "Rig", "weight": 0}
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {

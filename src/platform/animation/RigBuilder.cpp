@@ -4,14 +4,11 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/MultiAimConstraint.h"
 #include "platform/animation/Rig.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {
-
-BOWMAN_REGISTER(Rig, "Rig");
-BOWMAN_REGISTER(RigLayer, "RigLayer");
-BOWMAN_REGISTER(RigBuilder, "RigBuilder");
 
 void Rig::DescribeContent(TypeBuilder<Rig>& t) {
     t.Field("weight", &Rig::weight);

@@ -4,10 +4,11 @@
 // first frame, and at every Build()); weights and offsets it reads every frame. While the
 // Animator on its object is disabled the rigs rest too. Content:
 //   {"type": "RigBuilder", "layers": [{"rig": "#Rig:Rig", "active": true}]}
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "platform/animation/SkinnedMeshRenderer.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -8,11 +9,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace Platform {
-
-BOWMAN_REGISTER(SkinnedMeshPart, "SkinnedMeshPart");
-BOWMAN_REGISTER(BlendShapeMove, "BlendShapeMove");
-BOWMAN_REGISTER(BlendShape, "BlendShape");
-BOWMAN_REGISTER(SkinnedMeshRenderer, "SkinnedMeshRenderer");
 
 void SkinnedMeshPart::DescribeContent(TypeBuilder<SkinnedMeshPart>& t) {
     t.Field("bone", &SkinnedMeshPart::bone);

@@ -8,11 +8,12 @@
 //    "parts": [{"bone": 1, "shape": "Capsule", "position": [0, 0.2, 0], "scale": [0.3, 0.2, 0.2], "submesh":
 //    1}], "blendShapes": [{"name": "Draw", "moves": [{"center": [0, 0, 0], "radius": 0.6, "offset": [0, 0,
 //    -0.4]}]}], "blendShapeWeights": [0]}
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 #include <cstdint>
 #include <string>

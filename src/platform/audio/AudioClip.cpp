@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include "platform/audio/WavFile.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 
 #include <algorithm>
@@ -10,6 +11,11 @@
 #include <filesystem>
 
 namespace Platform {
+
+template <> struct FieldCodec<AudioSamples> {
+    static void Read(const Json& j, AudioSamples& v, FieldReader& r);
+    static Json Write(const AudioSamples& v, FieldWriter&) { return v.source; }
+};
 namespace {
 uint64_t NextVersion() {
     static std::atomic<uint64_t> counter{0};
@@ -53,7 +59,6 @@ void FieldCodec<AudioSamples>::Read(const Json& j, AudioSamples& v, FieldReader&
     v.path = full.string();
 }
 
-BOWMAN_REGISTER(AudioClip, "AudioClip");
 void AudioClip::DescribeContent(TypeBuilder<AudioClip>& t) {
     t.Field("file", &AudioClip::_samples);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Sound data played by audio sources: 16-bit samples, mono or stereo, from a WAV file.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 
 #include <cstdint>
@@ -26,11 +26,6 @@ struct AudioSamples {
 
     // Mono or stereo from any WAV the reader takes; more channels fold into mono.
     static AudioSamples FromWav(const WavData& wav);
-};
-
-template <> struct FieldCodec<AudioSamples> {
-    static void Read(const Json& j, AudioSamples& v, FieldReader& r);
-    static Json Write(const AudioSamples& v, FieldWriter&) { return v.source; }
 };
 
 class AudioClip : public Asset {

@@ -1,9 +1,9 @@
 #include "platform/audio/AudioListener.h"
 
 #include "platform/audio/AudioModule.h"
+#include "platform/content/FieldCodecs.h"
 
 namespace Platform {
-BOWMAN_REGISTER(AudioListener, "AudioListener");
 void AudioListener::DescribeContent(TypeBuilder<AudioListener>&) {}
 
 void AudioListener::OnEnable() {

@@ -1,6 +1,6 @@
 #pragma once
 // Where the audio module hears from: the pose of this object (normally the main camera).
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {

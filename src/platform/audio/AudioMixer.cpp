@@ -1,19 +1,18 @@
 #include "platform/audio/AudioMixer.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 
 #include <algorithm>
 
 namespace Platform {
 
-BOWMAN_REGISTER(AudioMixerGroup, "AudioMixerGroup");
 void AudioMixerGroup::DescribeContent(TypeBuilder<AudioMixerGroup>& t) {
     t.Field("volume", &AudioMixerGroup::volume);
     t.Field("mute", &AudioMixerGroup::mute);
     t.Field("parent", &AudioMixerGroup::parent);
 }
 
-BOWMAN_REGISTER(AudioMixer, "AudioMixer");
 void AudioMixer::DescribeContent(TypeBuilder<AudioMixer>& t) {
     t.Field("groups", &AudioMixer::_groups);
 }

@@ -3,7 +3,7 @@
 // route their output through. In content each group is an asset of its own, listed by its mixer:
 //   { "type": "AudioMixerGroup", "name": "SFX", "parent": "@Master", "volume": 0.8 }
 //   { "type": "AudioMixer", "name": "Mixer", "groups": ["@Master", "@SFX"] }
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"
 

@@ -1,11 +1,11 @@
 #include "platform/audio/AudioSource.h"
 
 #include "platform/audio/AudioModule.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {
-BOWMAN_REGISTER(AudioSource, "AudioSource");
 void AudioSource::DescribeContent(TypeBuilder<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip);
     t.Field("volume", &AudioSource::volume);

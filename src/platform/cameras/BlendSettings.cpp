@@ -1,14 +1,14 @@
 #include "platform/cameras/BlendSettings.h"
 
+#include "platform/content/FieldCodecs.h"
+
 namespace Platform {
 
-BOWMAN_REGISTER(CameraBlend, "CameraBlend");
 void CameraBlend::DescribeContent(TypeBuilder<CameraBlend>& t) {
     t.Field("style", &CameraBlend::style);
     t.Field("time", &CameraBlend::time);
 }
 
-BOWMAN_REGISTER(CustomCameraBlend, "CustomCameraBlend");
 void CustomCameraBlend::DescribeContent(TypeBuilder<CustomCameraBlend>& t) {
     t.Field("from", &CustomCameraBlend::from);
     t.Field("to", &CustomCameraBlend::to);
@@ -16,7 +16,6 @@ void CustomCameraBlend::DescribeContent(TypeBuilder<CustomCameraBlend>& t) {
     t.Field("time", &CustomCameraBlend::time);
 }
 
-BOWMAN_REGISTER(BlendSettings, "BlendSettings");
 void BlendSettings::DescribeContent(TypeBuilder<BlendSettings>& t) {
     t.Field("defaultBlend", &BlendSettings::defaultBlend);
     t.Field("customBlends", &BlendSettings::customBlends);

@@ -4,7 +4,7 @@
 //    "customBlends": [{"from": "VaultPin", "to": "VaultClear", "style": "Cut"},
 //                     {"from": "*", "to": "AlarmView", "style": "Linear", "time": 0.5}]}
 // Cameras are named by their objects; the follow camera by the brain's object; "*" is any camera.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 #include "platform/tween/Ease.h"
 

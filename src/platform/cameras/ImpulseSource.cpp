@@ -1,10 +1,10 @@
 #include "platform/cameras/ImpulseSource.h"
 
 #include "platform/cameras/CameraModule.h"
+#include "platform/content/FieldCodecs.h"
 
 namespace Platform {
 
-BOWMAN_REGISTER(ImpulseSource, "ImpulseSource");
 void ImpulseSource::DescribeContent(TypeBuilder<ImpulseSource>& t) {
     t.Field("amplitude", &ImpulseSource::amplitude);
     t.Field("frequency", &ImpulseSource::frequency);

@@ -3,7 +3,7 @@
 // up to `amplitude` metres along the camera's right and up axes `frequency` times a second and
 // dying away to nothing over `duration` seconds. Content:
 //   {"type": "ImpulseSource", "amplitude": 0.15, "frequency": 12, "duration": 0.6}
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {

@@ -2,6 +2,7 @@
 
 #include "platform/cameras/CameraModule.h"
 #include "platform/cameras/VirtualCamera.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 
@@ -9,7 +10,6 @@
 
 namespace Platform {
 
-BOWMAN_REGISTER(LensBrain, "LensBrain");
 void LensBrain::DescribeContent(TypeBuilder<LensBrain>& t) {
     t.Field("defaultBlend", &LensBrain::_defaultBlend);
     t.Field("customBlends", &LensBrain::_customBlends);

@@ -8,10 +8,12 @@
 //   {"type": "LensBrain", "defaultBlend": {"style": "EaseInOut", "time": 1}, "customBlends": "@Blends"}
 #include "platform/cameras/BlendSettings.h"
 #include "platform/cameras/CameraPose.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 #include <string>
+#include <string_view>
 
 namespace Platform {
 

@@ -1,13 +1,13 @@
 #include "platform/cameras/VirtualCamera.h"
 
 #include "platform/cameras/CameraModule.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 #include <algorithm>
 
 namespace Platform {
 
-BOWMAN_REGISTER(VirtualCamera, "VirtualCamera");
 void VirtualCamera::DescribeContent(TypeBuilder<VirtualCamera>& t) {
     t.Field("priority", &VirtualCamera::_priority);
     t.Field("follow", &VirtualCamera::_follow);

@@ -6,8 +6,11 @@
 //   {"type": "VirtualCamera", "priority": 10, "follow": "#CameraTarget", "lookAt": "#Vault",
 //    "followOffset": [0, 1.5, -3], "fieldOfView": 50}
 #include "platform/cameras/CameraPose.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #include "platform/content/AssetDatabase.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "platform/content/Template.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 
 namespace Platform {
 
-BOWMAN_REGISTER(Template, "Template");
 void Template::DescribeContent(TypeBuilder<Template>&) {}
 
 SceneObject* Template::Instantiate(Scene& scene, Transform* parent) const {

@@ -1,7 +1,10 @@
 #pragma once
 // A node tree loaded from content that is never live: copies of it are.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/Ref.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
 
 namespace Platform {
 

@@ -1,5 +1,6 @@
 #include "platform/content/TextAsset.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 
 #include <fstream>
@@ -7,7 +8,6 @@
 
 namespace Platform {
 
-BOWMAN_REGISTER(TextAsset, "TextAsset");
 void TextAsset::DescribeContent(TypeBuilder<TextAsset>& t) {
     t.Field("file", &TextAsset::_file);
     t.Field("text", &TextAsset::_text);

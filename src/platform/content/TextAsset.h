@@ -1,6 +1,8 @@
 #pragma once
 // The text of a file in the content directory (haptic patterns, for example), or text given inline.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentPath.h"
+#include "platform/content/ContentType.h"
+#include "platform/scene/Asset.h"
 
 #include <string>
 

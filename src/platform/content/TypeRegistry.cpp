@@ -1,5 +1,4 @@
-#include "platform/content/TypeRegistry.h"
-
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 
 #include <cassert>
@@ -13,26 +12,26 @@ struct Tables {
     std::map<std::string, TypeInfo*, std::less<>> byName;
     std::unordered_map<std::type_index, TypeInfo*> byType;
 };
-// Function-local so registration from any static initialiser finds it constructed.
 Tables& tables() {
     static Tables t;
     return t;
 }
 } // namespace
 
-void TypeRegistry::Add(TypeInfo info) {
+bool TypeRegistry::Add(TypeInfo info) {
     auto& t = tables();
+    if (auto it = t.byName.find(info.name()); it != t.byName.end()) {
+        if (it->second->type() == info.type()) return false;
+        assert(false && "two types registered under one content name");
+        EngineLog::Error("content type \"" + info.name() + "\" is registered twice; the second is ignored");
+        return false;
+    }
     auto owned = std::make_unique<TypeInfo>(std::move(info));
     TypeInfo* p = owned.get();
-    auto [it, fresh] = t.byName.emplace(p->name(), p);
-    assert(fresh && "two types registered under one content name");
-    (void)it;
-    if (!fresh) {
-        EngineLog::Error("content type \"" + p->name() + "\" is registered twice; the second is ignored");
-        return;
-    }
+    t.byName.emplace(p->name(), p);
     t.byType.emplace(p->type(), p);
     t.types.push_back(std::move(owned));
+    return true;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) {

@@ -1,5 +1,6 @@
 #include "platform/effects/Outline.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Mesh.h"
@@ -12,7 +13,6 @@
 
 namespace Platform {
 
-BOWMAN_REGISTER(Outline, "Outline");
 void Outline::DescribeContent(TypeBuilder<Outline>& t) {
     t.Field("color", &Outline::color);
     t.Field("width", &Outline::width);

@@ -4,7 +4,8 @@
 // pixels and turned inside out, so only the part outside the mesh's own silhouette shows.
 // Put it after the object's mesh renderer (it is a renderer too). Content:
 //   {"type": "Outline", "enabled": false, "color": "#FFD24A", "width": 4}
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/math/Math.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 

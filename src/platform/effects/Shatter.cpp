@@ -1,5 +1,6 @@
 #include "platform/effects/Shatter.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/effects/MeshCutter.h"
 #include "platform/log/EngineLog.h"
 #include "platform/math/Random.h"
@@ -13,7 +14,6 @@
 
 namespace Platform {
 
-BOWMAN_REGISTER(Shatter, "Shatter");
 void Shatter::DescribeContent(TypeBuilder<Shatter>& t) {
     t.Field("pieces", &Shatter::pieces);
     t.Field("cut", &Shatter::cut);
@@ -23,7 +23,6 @@ void Shatter::DescribeContent(TypeBuilder<Shatter>& t) {
     t.Field("seed", &Shatter::seed);
 }
 
-BOWMAN_REGISTER(ShatterPiece, "ShatterPiece");
 void ShatterPiece::DescribeContent(TypeBuilder<ShatterPiece>&) {}
 
 namespace {

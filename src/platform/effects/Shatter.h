@@ -6,10 +6,13 @@
 //    "insideMaterial": "@Splinters", "seed": 3}
 // Random cuts split the biggest piece through its middle until there are enough; Slices are
 // even parallel cuts across `axis`; Radial cuts are wedges around `axis` through the centre.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/math/Math.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 #include <memory>
 #include <vector>

@@ -1,17 +1,16 @@
 #include "platform/haptics/Haptics.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/content/TextAsset.h"
 #include "platform/haptics/HapticsModule.h"
 
 namespace Platform {
 
-BOWMAN_REGISTER(WaveFormAsset, "WaveFormAsset");
 void WaveFormAsset::DescribeContent(TypeBuilder<WaveFormAsset>& t) {
     t.Field("Pattern", &WaveFormAsset::pattern);
     t.Field("Amplitudes", &WaveFormAsset::amplitudes);
 }
 
-BOWMAN_REGISTER(RumbleWaveFormAsset, "RumbleWaveFormAsset");
 void RumbleWaveFormAsset::DescribeContent(TypeBuilder<RumbleWaveFormAsset>& t) {
     t.Field("LowFrequencyAmplitudes", &RumbleWaveFormAsset::lowFrequencyAmplitudes);
     t.Field("HighFrequencyAmplitudes", &RumbleWaveFormAsset::highFrequencyAmplitudes);

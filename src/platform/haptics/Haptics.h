@@ -2,10 +2,12 @@
 // Haptic feedback: short impulses and longer patterns. A phone build plays them on the device's
 // motor; the desktop rumbles every connected game controller. Every call is also recorded, so
 // tests can read what was played and the event log lists each pulse.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/scene/Asset.h"
 
 #include <cstdint>
 #include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -83,7 +85,7 @@ struct HapticRecord {
     int controllersRumbled = 0;
 
     // One line of the event log: {"event": "haptic", "kind": ..., parameters, frame, times}.
-    Json ToJson() const;
+    nlohmann::json ToJson() const;
 };
 
 class Haptics {

@@ -1,16 +1,12 @@
 #include "platform/physics/Collider.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {
 
 using namespace PhysicsDetail;
-
-BOWMAN_REGISTER(Collider, "Collider");
-BOWMAN_REGISTER(BoxCollider, "BoxCollider");
-BOWMAN_REGISTER(SphereCollider, "SphereCollider");
-BOWMAN_REGISTER(CapsuleCollider, "CapsuleCollider");
 
 void Collider::DescribeContent(TypeBuilder<Collider>& t) {
     t.Field("isTrigger", &Collider::_isTrigger);

@@ -2,7 +2,7 @@
 // The base of the shapes the physics world knows. A collider without a body of its own or on a
 // parent is static; one marked as a trigger reports overlaps instead of colliding. Its layer is
 // its object's layer; a disabled collider is not in the world.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 

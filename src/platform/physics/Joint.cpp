@@ -1,17 +1,12 @@
 #include "platform/physics/Joint.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {
 
 using namespace PhysicsDetail;
-
-BOWMAN_REGISTER(Joint, "Joint");
-BOWMAN_REGISTER(JointSpring, "JointSpring");
-BOWMAN_REGISTER(JointLimits, "JointLimits");
-BOWMAN_REGISTER(HingeJoint, "HingeJoint");
-BOWMAN_REGISTER(CharacterJoint, "CharacterJoint");
 
 void Joint::DescribeContent(TypeBuilder<Joint>& t) {
     t.Field("connectedBody", &Joint::_connectedBody);

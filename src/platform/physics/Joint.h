@@ -2,7 +2,7 @@
 // Joins the body on its object to `connectedBody`, or to the world when that is empty. The
 // joint takes its rest pose from the bodies' poses when it is first built in the world; any
 // setter rebuilds it from the poses at that moment.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"

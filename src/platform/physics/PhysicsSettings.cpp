@@ -1,12 +1,10 @@
 #include "platform/physics/PhysicsSettings.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace Platform {
-
-BOWMAN_REGISTER(LayerCollisionRule, "LayerCollisionRule");
-BOWMAN_REGISTER(PhysicsSettings, "PhysicsSettings");
 
 void LayerCollisionRule::DescribeContent(TypeBuilder<LayerCollisionRule>& t) {
     t.Field("layers", &LayerCollisionRule::layers);

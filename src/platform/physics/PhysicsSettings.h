@@ -1,7 +1,7 @@
 #pragma once
 // The physics settings in content: gravity, whether queries see triggers, and which layers
 // pass through each other. Applied to the current engine's world when the asset is enabled.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Layers.h"

@@ -1,13 +1,12 @@
 #include "platform/physics/Rigidbody.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/PhysicsInternal.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {
 
 using namespace PhysicsDetail;
-
-BOWMAN_REGISTER(Rigidbody, "Rigidbody");
 
 void Rigidbody::DescribeContent(TypeBuilder<Rigidbody>& t) {
     t.Field("mass", &Rigidbody::_mass);

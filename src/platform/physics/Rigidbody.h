@@ -2,7 +2,7 @@
 // A body simulated by the physics world. Its colliders are those on its object and on child
 // objects that have no body of their own. A dynamic body writes its pose into the transform
 // after each step; a kinematic one follows its transform (or MovePosition/MoveRotation).
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 

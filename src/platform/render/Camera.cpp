@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/render/RenderModule.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/window/Screen.h"
@@ -7,8 +8,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace Platform {
-
-BOWMAN_REGISTER(Camera, "Camera");
 
 void Camera::DescribeContent(TypeBuilder<Camera>& t) {
     t.Field("fieldOfView", &Camera::fieldOfView);

@@ -2,7 +2,7 @@
 // A perspective (or orthographic) view of the scene from its object's pose, looking along the
 // object's forward (+Z). Screen points are pixels with the origin at the bottom left; a
 // screen point's z is the distance in metres in front of the camera.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 

@@ -1,10 +1,9 @@
 #include "platform/render/Light.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/render/RenderModule.h"
 
 namespace Platform {
-
-BOWMAN_REGISTER(Light, "Light");
 
 void Light::DescribeContent(TypeBuilder<Light>& t) {
     // "type" names the component in content.

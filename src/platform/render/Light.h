@@ -1,7 +1,7 @@
 #pragma once
 // A light: directional (the sun, along its object's forward; it alone casts shadows), point
 // (from its object's position, fading to nothing at `range`) or spot.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/scene/Component.h"

@@ -1,10 +1,9 @@
 #include "platform/render/LineRenderer.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {
-
-BOWMAN_REGISTER(LineRenderer, "LineRenderer");
 
 void LineRenderer::DescribeContent(TypeBuilder<LineRenderer>& t) {
     t.Base<Renderer>();

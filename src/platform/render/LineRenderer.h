@@ -1,7 +1,8 @@
 #pragma once
 // A strip through a list of points that always faces the camera (ropes, trails, aim lines).
 // Content: {"type": "LineRenderer", "positions": [[0, 0, 0], [0, 3, 0]], "startWidth": 0.05}
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/math/Math.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 

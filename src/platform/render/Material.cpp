@@ -1,11 +1,10 @@
 #include "platform/render/Material.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/render/Shader.h"
 
 namespace Platform {
-
-BOWMAN_REGISTER(Material, "Material");
 
 void Material::DescribeContent(TypeBuilder<Material>& t) {
     t.Field("color", &Material::color);

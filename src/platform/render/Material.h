@@ -2,7 +2,7 @@
 // How a surface looks: a shader kind and its properties. Content:
 //   {"type": "Material", "name": "Crate", "color": "#9C6B3A", "emissionColor": [0, 0, 0],
 //    "shader": "Lit", "smoothness": 0.2}
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Asset.h"
 

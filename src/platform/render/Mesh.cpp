@@ -1,14 +1,13 @@
 #include "platform/render/Mesh.h"
 
+#include "platform/content/FieldCodecs.h"
+
 #include <array>
 #include <atomic>
 #include <cmath>
 #include <memory>
 
 namespace Platform {
-
-BOWMAN_REGISTER(MeshPart, "MeshPart");
-BOWMAN_REGISTER(Mesh, "Mesh");
 
 void MeshPart::DescribeContent(TypeBuilder<MeshPart>& t) {
     t.Field("shape", &MeshPart::shape);

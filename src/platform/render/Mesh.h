@@ -7,7 +7,7 @@
 //   {"type": "Mesh", "name": "Keypad", "parts": [
 //     {"shape": "Box", "scale": [0.3, 0.4, 0.05]},
 //     {"shape": "Box", "position": [0, 0.12, -0.03], "scale": [0.2, 0.08, 0.01], "submesh": 1}]}
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/render/Bounds.h"
 #include "platform/scene/Asset.h"

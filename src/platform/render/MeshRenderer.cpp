@@ -1,11 +1,9 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {
-
-BOWMAN_REGISTER(MeshFilter, "MeshFilter");
-BOWMAN_REGISTER(MeshRenderer, "MeshRenderer");
 
 void MeshFilter::DescribeContent(TypeBuilder<MeshFilter>& t) {
     t.Field("mesh", &MeshFilter::mesh);

@@ -2,9 +2,14 @@
 // A mesh on an object (MeshFilter) and its drawing (MeshRenderer). Content:
 //   {"type": "MeshFilter", "primitive": "Barrel"}  or  {"type": "MeshFilter", "mesh": "@Keypad"}
 //   {"type": "MeshRenderer", "materials": ["@Wood", "@Iron"]}
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/math/Math.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+
+#include <vector>
 
 namespace Platform {
 

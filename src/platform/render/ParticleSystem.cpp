@@ -1,5 +1,6 @@
 #include "platform/render/ParticleSystem.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/engine/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
@@ -10,8 +11,10 @@
 
 namespace Platform {
 
-BOWMAN_REGISTER(ParticleBurst, "ParticleBurst");
-BOWMAN_REGISTER(ParticleSystem, "ParticleSystem");
+template <> struct FieldCodec<MinMax> {
+    static void Read(const Json& j, MinMax& v, FieldReader& r);
+    static Json Write(const MinMax& v, FieldWriter&);
+};
 
 void FieldCodec<MinMax>::Read(const Json& j, MinMax& v, FieldReader& r) {
     if (j.is_number()) {

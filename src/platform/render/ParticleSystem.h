@@ -4,7 +4,8 @@
 //    "startColor": "#B01010", "gravityModifier": 1, "rateOverTime": 0, "looping": false,
 //    "bursts": [{"time": 0, "count": 30}], "shape": "Sphere", "shapeRadius": 0.1}
 // A value with a range is a number or [min, max], drawn anew for each particle.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/math/Math.h"
 #include "platform/math/Random.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Mesh.h"
@@ -22,11 +23,6 @@ struct MinMax {
     MinMax(float a, float b) : min(a), max(b) {}
     float Draw(RandomGenerator& random) const { return min == max ? min : random.Range(min, max); }
     friend bool operator==(const MinMax&, const MinMax&) = default;
-};
-
-template <> struct FieldCodec<MinMax> {
-    static void Read(const Json& j, MinMax& v, FieldReader& r);
-    static Json Write(const MinMax& v, FieldWriter&);
 };
 
 struct ParticleBurst {

@@ -1,10 +1,9 @@
 #include "platform/render/RenderSettings.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/render/RenderModule.h"
 
 namespace Platform {
-
-BOWMAN_REGISTER(RenderSettings, "RenderSettings");
 
 void RenderSettings::DescribeContent(TypeBuilder<RenderSettings>& t) {
     t.Field("ambientSkyColor", &RenderSettings::ambientSkyColor);

@@ -1,6 +1,6 @@
 #pragma once
 // Ambient light, sky colours and fog of the scene; the first enabled one counts.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 

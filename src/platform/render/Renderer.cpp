@@ -1,10 +1,9 @@
 #include "platform/render/Renderer.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/render/RenderModule.h"
 
 namespace Platform {
-
-BOWMAN_REGISTER(Renderer, "Renderer");
 
 void Renderer::DescribeContent(TypeBuilder<Renderer>& t) {
     t.Field("materials", &Renderer::sharedMaterials);

@@ -1,12 +1,13 @@
 #pragma once
 // The base of everything drawn: its materials (material i draws sub-mesh i), a property block
 // and shadow flags. Content: "materials": ["@Crate", "@CrateTrim"], "castShadows": true.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
 #include "platform/render/MaterialPropertyBlock.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 
 #include <memory>
 #include <vector>

@@ -3,10 +3,10 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/UIEventField.h"
 
 namespace Platform {
 
-BOWMAN_REGISTER(Button, "Button");
 void Button::DescribeContent(TypeBuilder<Button>& t) {
     t.Field("interactable", &Button::_interactable);
     t.Field("targetGraphic", &Button::_targetGraphic);

@@ -1,8 +1,9 @@
 #pragma once
 // A clickable element: its click listeners run on a click while it is active, enabled and
 // interactable (itself and every canvas group above).
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "platform/ui/EventHandlers.h"
 #include "platform/ui/UIEvent.h"
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIModule.h"
@@ -26,13 +27,11 @@ const std::vector<std::pair<std::string_view, ScaleMode>>& BowmanEnumNames(Scale
     return names;
 }
 
-BOWMAN_REGISTER(Canvas, "Canvas");
 void Canvas::DescribeContent(TypeBuilder<Canvas>& t) {
     t.Field("renderMode", &Canvas::_renderMode);
     t.Field("sortingOrder", &Canvas::_sortingOrder);
 }
 
-BOWMAN_REGISTER(CanvasScaler, "CanvasScaler");
 void CanvasScaler::DescribeContent(TypeBuilder<CanvasScaler>& t) {
     t.Field("uiScaleMode", &CanvasScaler::uiScaleMode);
     t.Field("referenceResolution", &CanvasScaler::referenceResolution);

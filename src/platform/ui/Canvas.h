@@ -3,11 +3,13 @@
 // that its world units are screen pixels (origin bottom-left, y up) and sizes its rectangle to
 // the screen divided by its scale factor. A world-space canvas is an ordinary object in the 3D
 // scene whose rectangle content sizes.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace Platform {
 

@@ -1,10 +1,10 @@
 #include "platform/ui/CanvasGroup.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {
 
-BOWMAN_REGISTER(CanvasGroup, "CanvasGroup");
 void CanvasGroup::DescribeContent(TypeBuilder<CanvasGroup>& t) {
     t.Field("alpha", &CanvasGroup::alpha);
     t.Field("interactable", &CanvasGroup::interactable);

@@ -2,8 +2,9 @@
 // Alpha and input settings shared by a subtree: each graphic's alpha is multiplied by every
 // group above it (up to one that ignores its parents), and pointer events pass through the
 // subtree while any such group does not block raycasts.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/SceneObject.h"
 
 namespace Platform {
 

@@ -1,5 +1,6 @@
 #include "platform/ui/Graphic.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -7,7 +8,6 @@
 
 namespace Platform {
 
-BOWMAN_REGISTER(Graphic, "Graphic");
 void Graphic::DescribeContent(TypeBuilder<Graphic>& t) {
     t.Field("color", &Graphic::_color);
     t.Field("raycastTarget", &Graphic::_raycastTarget);

@@ -2,7 +2,7 @@
 // Base of what a canvas draws (images and texts): a colour and whether it catches pointers.
 // A graphic draws and catches only while it is enabled, its object is active in the
 // hierarchy, and it sits below a canvas and on a layout rectangle.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 

@@ -1,5 +1,6 @@
 #include "platform/ui/LayoutGroup.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 
@@ -7,19 +8,16 @@
 
 namespace Platform {
 
-BOWMAN_REGISTER(LayoutGroup, "LayoutGroup");
 void LayoutGroup::DescribeContent(TypeBuilder<LayoutGroup>& t) {
     t.Field("padding", &LayoutGroup::padding);
     t.Field("spacing", &LayoutGroup::spacing);
     t.Field("childAlignment", &LayoutGroup::childAlignment);
 }
 
-BOWMAN_REGISTER(HorizontalLayoutGroup, "HorizontalLayoutGroup");
 void HorizontalLayoutGroup::DescribeContent(TypeBuilder<HorizontalLayoutGroup>& t) {
     t.Base<LayoutGroup>();
 }
 
-BOWMAN_REGISTER(VerticalLayoutGroup, "VerticalLayoutGroup");
 void VerticalLayoutGroup::DescribeContent(TypeBuilder<VerticalLayoutGroup>& t) {
     t.Base<LayoutGroup>();
 }

@@ -3,7 +3,7 @@
 // their sizes: the row of buttons a pop-up builds at run time, for example. Laid out every
 // frame after Update (and by Apply), so children added during the frame are placed before
 // it is drawn.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/TextLayout.h"

@@ -1,10 +1,16 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 #include <vector>
 
 namespace Platform {
+
+template <> struct FieldCodec<PendingPosition> {
+    static void Read(const Json& j, PendingPosition& v, FieldReader& r);
+    static Json Write(const PendingPosition& v, FieldWriter& w);
+};
 
 void FieldCodec<PendingPosition>::Read(const Json& j, PendingPosition& v, FieldReader& r) {
     if (j.is_null()) {
@@ -39,7 +45,6 @@ Json FieldCodec<PendingPosition>::Write(const PendingPosition& v, FieldWriter& w
     return v.value ? FieldCodec<Vector2>::Write(*v.value, w) : Json(nullptr);
 }
 
-BOWMAN_REGISTER(RectTransform, "RectTransform");
 void RectTransform::DescribeContent(TypeBuilder<RectTransform>& t) {
     t.Field("anchorMin", &RectTransform::_anchorMin);
     t.Field("anchorMax", &RectTransform::_anchorMax);

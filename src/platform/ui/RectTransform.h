@@ -3,7 +3,7 @@
 // relative to the anchors. The position lives in the transform: localPosition is where the
 // pivot sits in the parent's space (whose origin is the parent's pivot), so tweens that move a
 // transform move its rectangle. Units are the canvas's (reference pixels on a scaled canvas).
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
@@ -17,11 +17,6 @@ struct PendingPosition {
     std::optional<Vector2> value;
     friend bool operator==(const PendingPosition&, const PendingPosition&) = default;
 };
-template <> struct FieldCodec<PendingPosition> {
-    static void Read(const Json& j, PendingPosition& v, FieldReader& r);
-    static Json Write(const PendingPosition& v, FieldWriter& w);
-};
-
 struct Rect {
     float x = 0.0f;
     float y = 0.0f;

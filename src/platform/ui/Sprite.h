@@ -1,8 +1,11 @@
 #pragma once
 // An image file that UI images show. The renderer loads the texture; the toolkit only names it.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentPath.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Asset.h"
+
+#include <string>
 
 namespace Platform {
 

@@ -1,10 +1,10 @@
 #include "platform/ui/Text.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Platform {
 
-BOWMAN_REGISTER(Text, "Text");
 void Text::DescribeContent(TypeBuilder<Text>& t) {
     t.Base<Graphic>();
     t.Field("text", &Text::_text);

@@ -1,5 +1,7 @@
 #include "platform/ui/TextLayout.h"
 
+#include "platform/content/FieldCodecs.h"
+
 #include <algorithm>
 
 namespace Platform {

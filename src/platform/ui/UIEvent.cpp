@@ -1,12 +1,12 @@
 #include "platform/ui/UIEvent.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 
 #include <algorithm>
 
 namespace Platform {
 
-BOWMAN_REGISTER(PersistentCall, "PersistentCall");
 void PersistentCall::DescribeContent(TypeBuilder<PersistentCall>& t) {
     t.Field("target", &PersistentCall::target);
     t.Field("method", &PersistentCall::method);

@@ -2,7 +2,7 @@
 // A list of listeners without arguments (a button's click). Listeners run in the order they
 // were added; one added during a call waits for the next, one removed during a call is not run
 // if its turn has not come.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Ref.h"
 
@@ -64,18 +64,6 @@ private:
     bool _dirty = false;
     // A listener may destroy the object that holds this list; Invoke stops then.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
-};
-
-template <> struct FieldCodec<UIEvent> {
-    static void Read(const Json& j, UIEvent& v, FieldReader& r) {
-        FieldCodec<std::vector<PersistentCall>>::Read(j, v.persistentCalls, r);
-    }
-    static Json Write(const UIEvent& v, FieldWriter& w) {
-        return FieldCodec<std::vector<PersistentCall>>::Write(v.persistentCalls, w);
-    }
-    static void Remap(UIEvent& v, const CloneContext& ctx) {
-        FieldCodec<std::vector<PersistentCall>>::Remap(v.persistentCalls, ctx);
-    }
 };
 
 } // namespace Platform

@@ -1,12 +1,19 @@
 // Writes a saved-data file for checks by other JSON readers: `persistence_save_writer DIR`
 // saves into DIR/data.pv and writes DIR/expected.json, the names (in list order) and the
 // values each member must hold.
+#include "core/CoreTypes.h"
 #include "core/ReactiveVariable.h"
+#include "persistence/PersistenceTypes.h"
 #include "persistence/StorageSystem.h"
+#include "platform/cameras/CameraTypes.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/content/ContentTypes.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UITypes.h"
 
 #include <fstream>
 #include <iostream>
@@ -36,6 +43,13 @@ const char* const Content = R"({"assets": [
 } // namespace
 
 int main(int argc, char** argv) {
+    Platform::RegisterContentTypes();
+    Platform::RegisterPhysicsTypes();
+    Platform::RegisterUITypes();
+    Platform::RegisterRenderTypes();
+    Platform::RegisterCameraTypes();
+    Bowman::RegisterCoreTypes();
+    Bowman::RegisterPersistenceTypes();
     if (argc != 2) {
         std::cerr << "usage: persistence_save_writer DIR\n";
         return 2;

@@ -110,3 +110,7 @@ inline AnimatorState State(std::string name, AnimationClip* clip,
 }
 
 } // namespace AnimationTest
+
+// The probes of CharactersTest.cpp and AnimatorTest.cpp.
+void RegisterCharactersTestTypes();
+void RegisterAnimatorTestTypes();

@@ -3,7 +3,7 @@
 #include "platform/animation/AnimationModule.h"
 #include "platform/animation/AnimationTweens.h"
 #include "platform/content/AssetDatabase.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 #include "platform/time/Time.h"
 
@@ -32,7 +32,6 @@ struct EventReceiver : Component {
 
 } // namespace
 
-BOWMAN_REGISTER(EventReceiver, "AnimatorTestEventReceiver");
 void EventReceiver::DescribeContent(TypeBuilder<EventReceiver>& t) {
     t.Method("Hit", &EventReceiver::Hit);
     t.Method("Release", &EventReceiver::Release);
@@ -447,4 +446,8 @@ TEST(Animator, EventsReachEveryReceiverAndSurviveTheirHandlers) {
     a.Play("S");
     c.engine.Advance(0.5f);
     EXPECT_EQ(c.engine.scene().Find("Character"), nullptr);
+}
+
+void RegisterAnimatorTestTypes() {
+    Platform::TypeRegistry::Register<EventReceiver>("AnimatorTestEventReceiver");
 }

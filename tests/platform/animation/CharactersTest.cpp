@@ -6,6 +6,7 @@
 #include "platform/animation/RigBuilder.h"
 #include "platform/animation/SkinnedMeshRenderer.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Joint.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -30,7 +31,6 @@ struct MeleeProbe : Component {
 
 } // namespace
 
-BOWMAN_REGISTER(MeleeProbe, "CharactersTestMeleeProbe");
 void MeleeProbe::DescribeContent(TypeBuilder<MeleeProbe>& t) {
     t.Method("Attack", &MeleeProbe::Attack);
 }
@@ -298,4 +298,8 @@ TEST(Characters, TheStabCallsAttackOnceAtTheBlow) {
     c.engine.Advance(2.0f);
     EXPECT_EQ(probe.attacks, 1);
     EXPECT_EQ(a->GetCurrentAnimatorStateInfo().name, "Ready");
+}
+
+void RegisterCharactersTestTypes() {
+    Platform::TypeRegistry::Register<MeleeProbe>("CharactersTestMeleeProbe");
 }

@@ -1,5 +1,6 @@
 #include "TestTypes.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace ContentTest {
@@ -24,7 +25,6 @@ void Health::OnEnable() {
     hooks.push_back("OnEnable " + sceneObject().name());
 }
 
-BOWMAN_REGISTER(Settings, "TestSettings");
 void Settings::DescribeContent(Platform::TypeBuilder<Settings>& t) {
     t.Field("level", &Settings::level);
     t.Field("speed", &Settings::speed);
@@ -35,7 +35,6 @@ void Settings::DescribeContent(Platform::TypeBuilder<Settings>& t) {
     t.Field("prefab", &Settings::prefab);
 }
 
-BOWMAN_REGISTER(Entry, "TestEntry");
 void Entry::DescribeContent(Platform::TypeBuilder<Entry>& t) {
     t.Field("weight", &Entry::weight);
     t.Field("mode", &Entry::mode);
@@ -43,7 +42,6 @@ void Entry::DescribeContent(Platform::TypeBuilder<Entry>& t) {
     t.Field("target", &Entry::target);
 }
 
-BOWMAN_REGISTER(Probe, "TestProbe");
 void Probe::DescribeContent(Platform::TypeBuilder<Probe>& t) {
     t.Field("b", &Probe::b);
     t.Field("i", &Probe::i);
@@ -68,17 +66,23 @@ void Probe::DescribeContent(Platform::TypeBuilder<Probe>& t) {
     t.Field("entries", &Probe::entries);
 }
 
-BOWMAN_REGISTER(Damageable, "TestDamageable");
 void Damageable::DescribeContent(Platform::TypeBuilder<Damageable>& t) {
     t.Field("_health", &Damageable::_health);
 }
 
-BOWMAN_REGISTER(Health, "TestHealth");
 void Health::DescribeContent(Platform::TypeBuilder<Health>& t) {
     t.Base<Damageable>();
     t.Field("_body", &Health::_body);
     t.Field("_probe", &Health::_probe);
     t.Field("_settings", &Health::_settings);
+}
+
+void RegisterTypes() {
+    Platform::TypeRegistry::Register<Settings>("TestSettings");
+    Platform::TypeRegistry::Register<Entry>("TestEntry");
+    Platform::TypeRegistry::Register<Probe>("TestProbe");
+    Platform::TypeRegistry::Register<Damageable>("TestDamageable");
+    Platform::TypeRegistry::Register<Health>("TestHealth");
 }
 
 } // namespace ContentTest

@@ -1,7 +1,14 @@
 #pragma once
 // Content types the loader tests read and write.
+#include "platform/content/ContentPath.h"
+#include "platform/content/ContentType.h"
 #include "platform/content/TextAsset.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/math/Math.h"
+#include "platform/scene/Asset.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Layers.h"
+#include "platform/scene/Ref.h"
+#include "platform/scene/SceneObject.h"
 
 #include <string>
 #include <vector>
@@ -93,4 +100,12 @@ public:
     bool bodyReadyOnAwake = false;
 };
 
+// Registers the types above (TestTypes.cpp).
+void RegisterTypes();
+
 } // namespace ContentTest
+
+namespace RegistryTest {
+// Registers TypeRegistryTest.cpp's own types.
+void RegisterTypes();
+} // namespace RegistryTest

@@ -1,5 +1,4 @@
-#include "platform/content/TypeRegistry.h"
-
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/Scene.h"
 
 #include <gtest/gtest.h>
@@ -57,20 +56,16 @@ public:
     std::vector<Entry> entries;
 };
 
-BOWMAN_REGISTER(Settings, "RegistryTestSettings");
 void Settings::DescribeContent(Platform::TypeBuilder<Settings>& t) {
     t.Field("level", &Settings::level);
 }
-BOWMAN_REGISTER(Entry, "RegistryTestEntry");
 void Entry::DescribeContent(Platform::TypeBuilder<Entry>& t) {
     t.Field("weight", &Entry::weight);
     t.Field("settings", &Entry::settings);
 }
-BOWMAN_REGISTER(Base, "RegistryTestBase");
 void Base::DescribeContent(Platform::TypeBuilder<Base>& t) {
     t.Field("baseValue", &Base::baseValue);
 }
-BOWMAN_REGISTER(Probe, "RegistryTestProbe");
 void Probe::DescribeContent(Platform::TypeBuilder<Probe>& t) {
     t.Base<Base>();
     t.Field("b", &Probe::b);
@@ -92,6 +87,13 @@ void Probe::DescribeContent(Platform::TypeBuilder<Probe>& t) {
     t.Field("entry", &Probe::entry);
     t.Field("entries", &Probe::entries);
     t.Method("Attack", &Probe::Attack);
+}
+
+void RegisterTypes() {
+    Platform::TypeRegistry::Register<Settings>("RegistryTestSettings");
+    Platform::TypeRegistry::Register<Entry>("RegistryTestEntry");
+    Platform::TypeRegistry::Register<Base>("RegistryTestBase");
+    Platform::TypeRegistry::Register<Probe>("RegistryTestProbe");
 }
 
 } // namespace RegistryTest
@@ -119,6 +121,16 @@ TEST(TypeRegistry, RegistersKindsBasesAndMethods) {
     EXPECT_TRUE(probe->Call(p, "Attack"));
     EXPECT_FALSE(probe->Call(p, "Nothing"));
     EXPECT_EQ(p.attacks, 1);
+}
+
+TEST(TypeRegistry, RegisteringALibraryAgainChangesNothing) {
+    // Programs register each library in order; one that comes up twice must not duplicate.
+    const TypeInfo* before = TypeRegistry::Find("RegistryTestProbe");
+    const size_t count = TypeRegistry::All().size();
+    RegistryTest::RegisterTypes();
+    EXPECT_FALSE(TypeRegistry::Register<Probe>("RegistryTestProbe"));
+    EXPECT_EQ(TypeRegistry::All().size(), count);
+    EXPECT_EQ(TypeRegistry::Find("RegistryTestProbe"), before);
 }
 
 TEST(TypeRegistry, InstantiateCopiesRegisteredFieldsAndRemapsInnerReferences) {

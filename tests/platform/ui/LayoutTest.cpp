@@ -1,4 +1,5 @@
 #include "UITestScene.h"
+#include "platform/content/TypeRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,13 @@
+// Registers the content types the tests use, in layer order, as a program does.
+#include "TestTypes.h"
+#include "platform/content/ContentTypes.h"
+
+#include <gmock/gmock.h>
+
+int main(int argc, char** argv) {
+    Platform::RegisterContentTypes();
+    ContentTest::RegisterTypes();
+    RegistryTest::RegisterTypes();
+    testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
