@@ -1,20 +1,19 @@
 #include "Game.h"
 
+#include "ContentLocation.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/engine/Engine.h"
 
 #include <algorithm>
 #include <iostream>
 
-#ifndef BOWMAN_DEFAULT_CONTENT_DIR
-#define BOWMAN_DEFAULT_CONTENT_DIR "content"
-#endif
-
 using namespace Platform;
 namespace fs = std::filesystem;
 
 fs::path ContentDirectory(const Options& options) {
-    return options.contentDir.empty() ? fs::path(BOWMAN_DEFAULT_CONTENT_DIR) : fs::path(options.contentDir);
+    if (!options.contentDir.empty()) return options.contentDir;
+    const fs::path found = FindContentDirectory(ExecutableDirectory());
+    return found.empty() ? fs::path("content") : found;
 }
 
 namespace {
@@ -35,23 +34,11 @@ std::vector<std::string> SceneFiles(const fs::path& contentDir) {
 int CheckContentCommand(const Options& options) {
     const fs::path dir = ContentDirectory(options);
     Engine engine;
-    Content::AssetDatabase db(false);
-    db.Load(dir);
-    const std::vector<std::string> scenes = SceneFiles(dir);
-    for (const std::string& file : scenes) {
-        Scene scene;
-        db.LoadScene(file, scene, false);
-        scene.Clear();
-    }
-    for (const Content::ContentError& e : db.errors())
+    const Content::CheckResult result = Content::CheckContent(dir, SceneFiles(dir));
+    for (const Content::ContentError& e : result.errors)
         std::cerr << e.ToString() << "\n";
-    Content::CheckResult result;
-    result.errors = db.errors();
-    result.assets = db.assetCount();
-    result.templates = db.templateCount();
-    result.nodes = db.nodeCount();
     if (result.ok()) {
-        std::cout << result.Summary() << ", " << scenes.size() << " scenes\n";
+        std::cout << result.Summary() << "\n";
         return 0;
     }
     std::cout << result.errors.size() << " faults in " << dir.generic_string() << "\n";

@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-// The content directory the options name, or the game's own.
+// The content directory the options name, or the game's own (see FindContentDirectory; the
+// current directory's content/ when there is none).
 std::filesystem::path ContentDirectory(const Options& options);
 
 // Loads every content file and every scene of scenes/ without running anything; prints each

@@ -1,4 +1,5 @@
 // The parts of the executable that need no window: options, scripts, statistics, the event log.
+#include "ContentLocation.h"
 #include "EventLog.h"
 #include "FrameStats.h"
 #include "Options.h"
@@ -7,6 +8,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/storage/TempDir.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIModule.h"
@@ -34,6 +36,41 @@ std::optional<Options> Parse(std::vector<std::string> args, int& exitCode, std::
     const std::string err = testing::internal::GetCapturedStderr();
     if (printed) *printed = out + err;
     return o;
+}
+
+TEST(ContentLocation, LooksBesideTheProgramThenTheInstalledDataThenTheBuildsSourceTree) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::vector<std::string> contentDirs; // relative to the root; each gets a game.json
+        bool buildCache;                      // root/build/CMakeCache.txt names root/src
+        std::string expected;                 // relative to the root; empty: none found
+    };
+    const std::vector<Case> cases = {
+        {"beside the program",
+         {"build/bin/content", "build/share/bowman/content", "src/content"},
+         true,
+         "build/bin/content"},
+        {"installed", {"build/share/bowman/content", "src/content"}, true, "build/share/bowman/content"},
+        {"build directory", {"src/content"}, true, "src/content"},
+        {"a build whose source tree has no content", {}, true, ""},
+        {"a content folder without game.json does not count", {}, false, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir root;
+        fs::create_directories(root.path() / "build/bin/content"); // empty unless a case fills it
+        for (const std::string& dir : c.contentDirs) {
+            fs::create_directories(root.path() / dir);
+            std::ofstream(root.path() / dir / "game.json") << "{}";
+        }
+        if (c.buildCache)
+            std::ofstream(root.path() / "build/CMakeCache.txt")
+                << "CMAKE_BUILD_TYPE:STRING=RelWithDebInfo\nBowman_SOURCE_DIR:STATIC="
+                << (root.path() / "src").string() << "\n";
+        const fs::path found = FindContentDirectory(root.path() / "build/bin");
+        EXPECT_EQ(found, c.expected.empty() ? fs::path() : (root.path() / c.expected).lexically_normal())
+            << c.name;
+    }
 }
 
 TEST(Options, EveryOptionReadsIntoItsField) {

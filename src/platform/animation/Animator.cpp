@@ -4,6 +4,7 @@
 #include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/text/Quote.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,9 +19,6 @@ void Animator::DescribeContent(TypeBuilder<Animator>& t) {
 }
 
 namespace {
-std::string Quote(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
 const char* KindName(AnimatorParameterType t) {
     switch (t) {
     case AnimatorParameterType::Float:

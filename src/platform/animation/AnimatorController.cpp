@@ -2,6 +2,7 @@
 
 #include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
+#include "platform/text/Quote.h"
 
 #include <set>
 
@@ -68,10 +69,6 @@ int AnimatorController::defaultStateIndex() const {
 }
 
 namespace {
-std::string Quote(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
-}
-
 void CheckTransition(const AnimatorController& c, const AnimatorTransition& t, const std::string& at,
                      bool fromAnyState, std::vector<std::string>& out) {
     if (t.to.empty())

@@ -2,6 +2,7 @@
 
 #include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
+#include "platform/text/Quote.h"
 
 #include <algorithm>
 #include <array>
@@ -37,10 +38,6 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& out) {
     text << in.rdbuf();
     out = text.str();
     return !in.bad();
-}
-
-std::string Quote(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
 }
 
 std::string TypeLabel(std::type_index type) {
@@ -1036,22 +1033,26 @@ std::string CheckResult::Summary() const {
     if (!ok())
         return "content has " + std::to_string(errors.size()) + (errors.size() == 1 ? " error" : " errors");
     return "content ok: " + std::to_string(assets) + " assets, " + std::to_string(templates) +
-           " templates, " + std::to_string(nodes) + " nodes";
+           " templates, " + std::to_string(nodes) + " nodes, " + std::to_string(scenes) +
+           (scenes == 1 ? " scene" : " scenes");
 }
 
-CheckResult CheckContent(const std::filesystem::path& contentDir) {
+CheckResult CheckContent(const std::filesystem::path& contentDir, const std::vector<std::string>& scenes) {
     CheckResult result;
-    Scene scene;
-    {
-        AssetDatabase db(false);
-        db.Load(contentDir);
-        if (!db.firstScene().empty()) db.LoadScene(db.firstScene(), scene, false);
-        result.errors = db.errors();
-        result.assets = db.assetCount();
-        result.templates = db.templateCount();
-        result.nodes = db.nodeCount();
+    AssetDatabase db(false);
+    db.Load(contentDir);
+    std::vector<std::string> files = scenes;
+    if (files.empty() && !db.firstScene().empty()) files.push_back(db.firstScene());
+    for (const std::string& file : files) {
+        Scene scene;
+        db.LoadScene(file, scene, false);
         scene.Clear();
     }
+    result.errors = db.errors();
+    result.assets = db.assetCount();
+    result.templates = db.templateCount();
+    result.nodes = db.nodeCount();
+    result.scenes = files.size();
     return result;
 }
 

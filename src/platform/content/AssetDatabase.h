@@ -117,12 +117,15 @@ struct CheckResult {
     size_t assets = 0;
     size_t templates = 0;
     size_t nodes = 0;
+    size_t scenes = 0;
     bool ok() const { return errors.empty(); }
-    // "content ok: 42 assets, 7 templates, 310 nodes"
+    // "content ok: 42 assets, 7 templates, 310 nodes, 2 scenes"
     std::string Summary() const;
 };
 
-// Loads the content directory and its first scene without running any hook.
-CheckResult CheckContent(const std::filesystem::path& contentDir);
+// Loads the content directory, then each of `scenes` ("scenes/main.json"), or its first scene
+// when none are given, without running any hook.
+CheckResult CheckContent(const std::filesystem::path& contentDir,
+                         const std::vector<std::string>& scenes = {});
 
 } // namespace Platform::Content

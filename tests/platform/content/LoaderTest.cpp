@@ -155,8 +155,15 @@ TEST(CheckContent, SummarisesValidContentWithoutRunningHooks) {
     Content::CheckResult r = Content::CheckContent(LoaderDir);
     EXPECT_TRUE(r.ok());
     // The templates' 13 objects and the scene's Systems and Player (an Enemy copy of 3).
-    EXPECT_EQ(r.Summary(), "content ok: 5 assets, 2 templates, 17 nodes");
+    EXPECT_EQ(r.Summary(), "content ok: 5 assets, 2 templates, 17 nodes, 1 scene");
     EXPECT_TRUE(Health::hooks.empty());
+}
+
+TEST(CheckContent, ChecksEverySceneItIsGiven) {
+    Content::CheckResult r = Content::CheckContent(LoaderDir, {"scenes/main.json", "scenes/missing.json"});
+    EXPECT_EQ(r.scenes, 2u);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_NE(r.errors[0].ToString().find("missing.json"), std::string::npos) << r.errors[0].ToString();
 }
 
 TEST(CheckContent, ReportsEveryFaultWithFileAndPath) {
