@@ -45,3 +45,8 @@ template <class T> class TypeBuilder;
         return names;                                                                                        \
     }                                                                                                        \
     static_assert(true)
+
+// A type's own source file does not register it: this points a stray registration to its list.
+#define BOWMAN_REGISTER(Type, Name)                                                                          \
+    static_assert(false, "register " #Type " in its folder's Register<Folder>Types() list "                  \
+                         "(<Folder>Types.cpp; see platform/content/ContentType.h)")
