@@ -1,6 +1,6 @@
 #pragma once
 // Raising an optional callback: nothing happens when it is absent.
-#include "core/Action.h"
+#include "core/MulticastAction.h"
 
 #include <functional>
 

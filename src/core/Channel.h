@@ -1,7 +1,7 @@
 #pragma once
 // What every event channel asset shares: raise, subscribe, unsubscribe. Raised, subscribed and
 // unsubscribed on the main thread only.
-#include "core/Action.h"
+#include "core/MulticastAction.h"
 #include "platform/scene/Asset.h"
 
 #include <cassert>

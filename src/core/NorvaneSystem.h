@@ -1,6 +1,6 @@
 #pragma once
 // A long-lived service initialised once at start-up, after the systems it depends on.
-#include "core/Action.h"
+#include "core/MulticastAction.h"
 #include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 

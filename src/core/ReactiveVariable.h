@@ -1,6 +1,6 @@
 #pragma once
 // Shared values that tell their listeners about every assignment.
-#include "core/Action.h"
+#include "core/MulticastAction.h"
 #include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Asset.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Publishes one scene object to whoever holds the asset (the player, the waypoint container,
 // a camera target). Reads as empty once the object is destroyed.
-#include "core/Action.h"
+#include "core/MulticastAction.h"
 #include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"

@@ -1,0 +1,200 @@
+#pragma once
+// The listener lists of channels and change notifications.
+#include "core/Action.h"
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Norvane {
+
+namespace Systems::Core::Events {
+template <class... Args> class Channel;
+}
+
+// An ordered list of actions called together: the invocation list of a channel and the
+// change notification of variables and systems. Listeners run in the order they were added;
+// the set called by one Invoke is the set present when it began (later additions wait for the
+// next Invoke, removals made during it take effect from the next one). Invoke neither copies
+// the list nor allocates: removed entries are marked and swept when no raise is running.
+template <class... Args> class MulticastAction {
+public:
+    using Listener = Action<Args...>;
+
+    MulticastAction() = default;
+    // A copy holds the same listeners (not the raise in progress, if any).
+    MulticastAction(const MulticastAction& other) { CopyLive(other); }
+    MulticastAction& operator=(const MulticastAction& other) {
+        if (this != &other) {
+            assert(!_raising && "assigning a list while it is raised");
+            _entries.clear();
+            _dead = _sweepable = _listed = 0;
+            CopyLive(other);
+        }
+        return *this;
+    }
+    ~MulticastAction() { assert(!_raising && "list destroyed while it is raised"); }
+
+    void Add(Listener action) {
+        assert(action && "adding an empty action");
+        _entries.push_back({0, false, std::move(action)});
+    }
+    // Removes the last registration equal to `action`; false when there is none.
+    bool Remove(const Listener& action) {
+        for (size_t i = _entries.size(); i-- > 0;)
+            if (_entries[i].removedAt == 0 && _entries[i].action == action) {
+                Kill(_entries[i]);
+                MaybeSweep();
+                return true;
+            }
+        return false;
+    }
+    // Removes every registration equal to `action`; returns how many.
+    size_t RemoveAll(const Listener& action) {
+        size_t count = 0;
+        for (Entry& e : _entries)
+            if (e.removedAt == 0 && e.action == action) {
+                Kill(e);
+                ++count;
+            }
+        MaybeSweep();
+        return count;
+    }
+    void Clear() {
+        for (Entry& e : _entries)
+            if (e.removedAt == 0) Kill(e);
+        MaybeSweep();
+    }
+
+    MulticastAction& operator+=(Listener action) {
+        Add(std::move(action));
+        return *this;
+    }
+    MulticastAction& operator-=(const Listener& action) {
+        Remove(action);
+        return *this;
+    }
+
+    void Invoke(const Args&... args) {
+        // Marks exist only inside a raise (or for entries kept for a channel's `listeners`).
+        // A raise that starts without any calls every entry of its set: what is removed
+        // during it is still called.
+        if (_dead > 0) [[unlikely]] {
+            if (!_raising && _sweepable > 0) Sweep();
+            if (_dead > 0) return RaiseMarked(args...);
+        }
+        Raise<false>(0, args...);
+    }
+    void operator()(const Args&... args) { Invoke(args...); }
+
+    // Registrations in the list (each subscription of an action counts).
+    size_t Count() const { return _entries.size() - _dead; }
+    bool Empty() const { return Count() == 0; }
+    explicit operator bool() const { return !Empty(); }
+    bool Contains(const Listener& action) const {
+        for (const Entry& e : _entries)
+            if (e.removedAt == 0 && e.action == action) return true;
+        return false;
+    }
+
+private:
+    template <class... A> friend class Systems::Core::Events::Channel;
+
+    struct Entry {
+        // 0 while registered; else the removal's number, which lets raises that began before
+        // it still call the entry.
+        uint64_t removedAt;
+        // In a channel's `listeners`, which outlives the registration when an action was
+        // subscribed twice and unsubscribed once.
+        bool listed;
+        Listener action;
+    };
+
+    struct RaiseScope {
+        // A flag rather than a depth count: a count's read-modify-write on every raise chains
+        // one raise to the next through memory.
+        explicit RaiseScope(MulticastAction& l) : list(l), outermost(!l._raising) { list._raising = true; }
+        ~RaiseScope() {
+            if (!outermost) return;
+            list._raising = false;
+            if (list._sweepable > 0) list.Sweep();
+        }
+        RaiseScope(const RaiseScope&) = delete;
+        RaiseScope& operator=(const RaiseScope&) = delete;
+        MulticastAction& list;
+        const bool outermost;
+    };
+
+    // Out of line: the common raise stays small where it is inlined.
+    [[gnu::noinline]] void RaiseMarked(const Args&... args) { Raise<true>(_removals, args...); }
+    template <bool Marked> void Raise(uint64_t begun, const Args&... args) {
+        const size_t count = _entries.size();
+        if (count == 0) return;
+        RaiseScope scope(*this);
+        for (size_t i = 0; i < count; ++i) {
+            // Indexed afresh each time: a listener may add to the list (and move it).
+            const Entry& e = _entries[i];
+            if constexpr (Marked)
+                if (e.removedAt != 0 && e.removedAt <= begun) continue;
+            // The list keeps a callable alive through the raise, so no copy of it is taken.
+            if (!e.action._life.expired()) e.action._thunk(e.action, args...);
+        }
+    }
+
+    // A channel's Subscribe: a registration that is also listed.
+    void AddListed(Listener action) {
+        assert(action && "adding an empty action");
+        _entries.push_back({0, true, std::move(action)});
+        ++_listed;
+    }
+    // A channel's Unsubscribe: every registration equal to `action` and the first listed one.
+    void RemoveAllAndUnlistFirst(const Listener& action) {
+        bool unlisted = false;
+        for (Entry& e : _entries) {
+            const bool live = e.removedAt == 0;
+            if ((!live && (unlisted || !e.listed)) || !(e.action == action)) continue;
+            if (!unlisted && e.listed) {
+                e.listed = false;
+                unlisted = true;
+                --_listed;
+                if (!live) ++_sweepable;
+            }
+            if (live) Kill(e);
+        }
+        MaybeSweep();
+    }
+    size_t ListedCount() const { return _listed; }
+
+    void Kill(Entry& e) {
+        e.removedAt = ++_removals;
+        ++_dead;
+        if (!e.listed) ++_sweepable;
+    }
+    // Sweeps outside raises once half the list is dead, so removal stays cheap on average.
+    void MaybeSweep() {
+        if (!_raising && _sweepable > 0 && 2 * _sweepable >= _entries.size()) Sweep();
+    }
+    void Sweep() {
+        std::erase_if(_entries, [](const Entry& e) { return e.removedAt != 0 && !e.listed; });
+        _dead -= _sweepable;
+        _sweepable = 0;
+    }
+    void CopyLive(const MulticastAction& other) {
+        _entries.reserve(other.Count());
+        for (const Entry& e : other._entries)
+            if (e.removedAt == 0) {
+                _entries.push_back({0, e.listed, e.action});
+                if (e.listed) ++_listed;
+            }
+    }
+
+    std::vector<Entry> _entries;
+    uint64_t _removals = 0;
+    size_t _dead = 0;      // entries out of the invocation list, still stored
+    size_t _sweepable = 0; // dead and not listed
+    size_t _listed = 0;
+    bool _raising = false;
+};
+
+} // namespace Norvane
