@@ -1,8 +1,8 @@
 #pragma once
 // A screen: opens when its UI system's state is one it lists and closes otherwise, moving,
 // fading or scaling its "Content" child, and popping in its UIAnimateable elements.
-#include "core/Action.h"
 #include "core/BoolVariableActivator.h"
+#include "core/MulticastAction.h"
 #include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"

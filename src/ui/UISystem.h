@@ -3,7 +3,7 @@
 // remembers the state below it and the next ordinary request returns there (a request for no
 // state closes a pop-up that covered none, and listeners hear none); a lock lets only one
 // state through.
-#include "core/Action.h"
+#include "core/MulticastAction.h"
 #include "core/NorvaneSystem.h"
 #include "platform/content/ContentType.h"
 #include "platform/scene/Ref.h"
