@@ -41,6 +41,13 @@ public:
             if (e.type == std::type_index(typeid(M))) return static_cast<M*>(e.module.get());
         return nullptr;
     }
+    // The first module that also implements interface `I`, or null: how a facility reaches
+    // another one it must not include (the renderer asks for the UI's 2D draws).
+    template <class I> I* FindModuleAs() const {
+        for (const auto& e : _modules)
+            if (auto* m = dynamic_cast<I*>(e.module.get())) return m;
+        return nullptr;
+    }
 
     // One frame of `realDelta` seconds of real time.
     void Tick(float realDelta);

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList2D.h"
 #include "platform/render/Light.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/window/Screen.h"
@@ -104,11 +105,18 @@ void RenderModule::Collect(const RenderView& view, std::vector<DrawItem>& out) c
         r->CollectDraws(view, out);
 }
 
-std::vector<Camera*> RenderModule::CamerasInOrder() const {
-    std::vector<Camera*> out = _cameras;
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return out;
+void RenderModule::Collect2D(DrawList2D& out) const {
+    if (!Engine::HasCurrent()) return;
+    if (const auto* source = Engine::Current().FindModuleAs<DrawList2DSource>()) source->FillDrawList2D(out);
+}
+
+void RenderModule::CamerasInOrder(std::vector<Camera*>& out) const {
+    out = _cameras;
+    // An insertion sort: stable, and unlike std::stable_sort it needs no buffer (a game has
+    // a camera or two).
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j]->depth < out[j - 1]->depth; --j)
+            std::swap(out[j], out[j - 1]);
 }
 
 } // namespace Platform

@@ -12,6 +12,7 @@
 namespace Platform {
 
 class Camera;
+struct DrawList2D;
 class Light;
 class RenderModule;
 class RenderSettings;
@@ -82,8 +83,10 @@ public:
 
     // The draws of every enabled renderer as `view` sees them.
     void Collect(const RenderView& view, std::vector<DrawItem>& out) const;
-    // Enabled cameras in drawing order (depth, then enabling order).
-    std::vector<Camera*> CamerasInOrder() const;
+    // The frame's 2D draws, from the engine module that makes them (the UI), if any.
+    void Collect2D(DrawList2D& out) const;
+    // Enabled cameras in drawing order (depth, then enabling order), replacing what `out` held.
+    void CamerasInOrder(std::vector<Camera*>& out) const;
 
 private:
     friend class Renderer;

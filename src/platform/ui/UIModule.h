@@ -2,13 +2,15 @@
 // The engine's UI facility: the screen size, the enabled canvases, the event system, and what
 // a renderer needs to draw each canvas.
 //
-// Drawing, for a renderer: take CanvasesInDrawOrder() (world-space canvases belong to the 3D
+// The renderer draws the UI from the flat list FillDrawList2D makes of it. Reading it directly:
+// take CanvasesInDrawOrder() (world-space canvases belong to the 3D
 // pass, screen-space ones are overlays drawn back to front), and for each CollectDrawItems():
 // graphics in drawing order, each with its rectangle, the matrix from the rectangle's space to
 // the world (screen pixels for screen-space canvases), its four corners there, its colour
 // with the inherited alpha, and its sprite or its laid-out text.
 #include "platform/engine/EngineModule.h"
 #include "platform/math/Math.h"
+#include "platform/render/DrawList2D.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 
@@ -48,7 +50,7 @@ struct UIDrawItem {
     float scaleFactor = 1.0f;
 };
 
-class UIModule : public EngineModule {
+class UIModule : public EngineModule, public DrawList2DSource {
 public:
     UIModule();
     ~UIModule() override;
@@ -74,6 +76,8 @@ public:
     void CollectDrawItems(const Canvas& canvas, std::vector<UIDrawItem>& out) const;
     // The drawn graphics of `canvas`, in drawing order.
     std::vector<Graphic*> GraphicsOf(const Canvas& canvas) const;
+    // World-space canvases into the world layer, screen-space ones into the screen layer.
+    void FillDrawList2D(DrawList2D& out) const override;
 
     // Re-fits screen-space canvases whose scaler or the screen changed.
     void Input(Engine& engine) override;
@@ -82,10 +86,16 @@ private:
     friend class Canvas;
     void Add(Canvas& canvas);
     void Remove(Canvas& canvas);
+    void CollectCanvasesInDrawOrder(std::vector<Canvas*>& out) const;
+    void CollectGraphics(const Canvas& canvas, std::vector<Graphic*>& out) const;
 
     Vector2 _screenSize{1080.0f, 1920.0f};
     std::vector<Canvas*> _canvases;
     EventSystem _events;
+    // Kept from frame to frame, so drawing a steady frame allocates nothing.
+    mutable std::vector<Canvas*> _drawCanvases;
+    mutable std::vector<Graphic*> _drawGraphics;
+    mutable std::vector<UIDrawItem> _drawItems;
 };
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 // The OpenGL renderer drawing into SDL's offscreen context, read back pixel by pixel.
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/render/DrawList2D.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -268,6 +269,37 @@ TEST_F(GLRender, SpritesShowUprightAndCroppedByTheirTextureRectangle) {
     ExpectNear(At(40, 150), {0, 0, 255}, 8, "bottom left");
     ExpectNear(At(120, 150), {255, 255, 255}, 8, "bottom right");
     ExpectNear(At(80, 60), {0, 0, 255}, 8, "the cropped sprite is all blue");
+}
+
+// The renderer draws whatever 2D list an engine module hands it, without knowing the UI: the
+// world layer inside the camera's pass (hidden behind nearer things), the screen layer over
+// everything in list order, a clipped draw only inside its rectangle.
+TEST_F(GLRender, DrawsTheListOfAnyTwoDimensionalSourceInOrderAndInsideItsClips) {
+    struct ListSource : EngineModule, DrawList2DSource {
+        DrawList2D list;
+        void FillDrawList2D(DrawList2D& out) const override { out = list; }
+    };
+    auto quad = [](Vector2 min, Vector2 max, float z, Color c) {
+        Quad2D q;
+        q.corners = {Vector3(min.x, min.y, z), Vector3(min.x, max.y, z), Vector3(max.x, max.y, z),
+                     Vector3(max.x, min.y, z)};
+        q.color = c;
+        return q;
+    };
+    Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    AddShape(PrimitiveType::Box, {0, 0, -2}, {1, 1, 1}, AddMaterial({1, 1, 1, 1}, ShaderKind::Unlit));
+    DrawList2D& list = engine->AddModule<ListSource>().list;
+    list.world.Add(quad({-10, -10}, {10, 10}, 0.0f, {0, 0, 1, 1}));
+    list.screen.Add(quad({0, 0}, {160, 60}, 0.0f, {1, 0, 0, 1}));
+    list.screen.Add(quad({0, 0}, {160, 60}, 0.0f, {0, 1, 0, 1}), list.screen.AddClip({0, 0, 80, 240}));
+    Frame();
+    ExpectNear(At(camera.WorldToScreenPoint({0, 0, -2.5f})), {255, 255, 255}, 2,
+               "the box before the world quad");
+    ExpectNear(At(80, 200), {0, 0, 255}, 2, "the world quad around the box");
+    ExpectNear(At(40, 30), {0, 255, 0}, 2, "the later screen quad inside its clip");
+    ExpectNear(At(120, 30), {255, 0, 0}, 2, "the earlier screen quad outside that clip");
 }
 
 } // namespace

@@ -1,0 +1,385 @@
+#include "platform/render/GLCameraPass.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/SceneObject.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+namespace Platform::GLDetail {
+namespace {
+
+constexpr int ShadowMapSize = 1536;
+
+struct Frustum {
+    std::array<Vector4, 6> planes;
+    explicit Frustum(const Matrix4x4& m) {
+        const Matrix4x4 t = glm::transpose(m);
+        planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+        for (Vector4& p : planes)
+            p /= glm::length(Vector3(p));
+    }
+    bool Visible(const Bounds& b) const {
+        for (const Vector4& p : planes) {
+            const Vector3 n(p);
+            const float r = glm::dot(b.extents, glm::abs(n));
+            if (glm::dot(n, b.center) + p.w < -r) return false;
+        }
+        return true;
+    }
+};
+
+SurfaceMode ModeOf(ShaderKind kind) {
+    switch (kind) {
+    case ShaderKind::Lit:
+    case ShaderKind::Transparent:
+        return SurfaceMode::Lit;
+    case ShaderKind::Particle:
+    case ShaderKind::Additive:
+        return SurfaceMode::SoftSprite;
+    case ShaderKind::Unlit:
+        break;
+    }
+    return SurfaceMode::Unlit;
+}
+
+FogShading FogOf(const RenderSettings& s) {
+    if (!s.fog) return FogShading::None;
+    switch (s.fogMode) {
+    case FogMode::Linear:
+        return FogShading::Linear;
+    case FogMode::Exponential:
+        return FogShading::Exponential;
+    case FogMode::ExponentialSquared:
+        return FogShading::ExponentialSquared;
+    }
+    return FogShading::None;
+}
+
+void DrawSubMesh(const Mesh::SubMesh& sm) {
+    gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.count), GL_UNSIGNED_INT,
+                    reinterpret_cast<void*>(static_cast<uintptr_t>(sm.start) * sizeof(uint32_t)));
+}
+
+} // namespace
+
+CameraPass::~CameraPass() {
+    if (_shadowFbo) gl.DeleteFramebuffers(1, &_shadowFbo);
+    if (_shadowTexture) gl.DeleteTextures(1, &_shadowTexture);
+    if (_skyVao) gl.DeleteVertexArrays(1, &_skyVao);
+}
+
+bool CameraPass::Init(std::string& error) {
+    if (!_scene.Link(SceneVertex, SceneFragment, error) || !_depth.Link(DepthVertex, DepthFragment, error) ||
+        !_sky.Link(SkyVertex, SkyFragment, error))
+        return false;
+    const Program& s = _scene;
+    _su = {s.Uniform("uModel"),          s.Uniform("uNormalMatrix"),
+           s.Uniform("uViewProjection"), s.Uniform("uLightViewProjection"),
+           s.Uniform("uColor"),          s.Uniform("uEmission"),
+           s.Uniform("uSaturation"),     s.Uniform("uSmoothness"),
+           s.Uniform("uMode"),           s.Uniform("uReceiveShadows"),
+           s.Uniform("uCameraPosition"), s.Uniform("uAmbientSky"),
+           s.Uniform("uAmbientGround"),  s.Uniform("uSun"),
+           s.Uniform("uSunDirection"),   s.Uniform("uSunColor"),
+           s.Uniform("uShadows"),        s.Uniform("uShadowStrength"),
+           s.Uniform("uShadowMap"),      s.Uniform("uShadowTexel"),
+           s.Uniform("uPointCount"),     s.Uniform("uPointPositionRange"),
+           s.Uniform("uPointColor"),     s.Uniform("uPointSpot"),
+           s.Uniform("uFogMode"),        s.Uniform("uFogColor"),
+           s.Uniform("uFogParams")};
+    _du = {_depth.Uniform("uModel"), _depth.Uniform("uLightViewProjection")};
+    _ku = {_sky.Uniform("uInverseViewProjection"), _sky.Uniform("uSky"), _sky.Uniform("uHorizon"),
+           _sky.Uniform("uGround")};
+    gl.GenVertexArrays(1, &_skyVao);
+
+    gl.GenTextures(1, &_shadowTexture);
+    gl.BindTexture(GL_TEXTURE_2D, _shadowTexture);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, ShadowMapSize, ShadowMapSize, 0, GL_DEPTH_COMPONENT,
+                  GL_UNSIGNED_INT, nullptr);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+    const float border[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    gl.TexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    gl.GenFramebuffers(1, &_shadowFbo);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowTexture, 0);
+    gl.DrawBuffer(GL_NONE);
+    gl.ReadBuffer(GL_NONE);
+    const GLenum status = gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the shadow map framebuffer is incomplete";
+        return false;
+    }
+    return true;
+}
+
+void CameraPass::Draw(const RenderModule& world, const Camera& camera, int width, int height,
+                      const Layer2D& world2D, RenderStats& stats) {
+    _width = width;
+    _height = height;
+    const RenderView view = ViewOf(camera);
+    const RenderSettings& settings = RenderSettings::Current();
+    _items.clear();
+    world.Collect(view, _items);
+    ChooseLights(world);
+
+    const ShadowFilter shadows = ShadowsOf(settings);
+    Matrix4x4 lightViewProjection(1.0f);
+    if (shadows != ShadowFilter::None) {
+        lightViewProjection = LightViewProjection(view, settings);
+        DrawShadowMap(lightViewProjection, stats);
+    }
+
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Viewport(0, 0, _width, _height);
+    Clear(camera);
+    const Matrix4x4 viewProjection = view.projection * view.view;
+    SetFrameUniforms(view, settings, viewProjection, lightViewProjection, shadows);
+    SortVisible(view, viewProjection);
+
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.FrontFace(GL_CW);
+    gl.CullFace(GL_BACK);
+    gl.Disable(GL_BLEND);
+    gl.DepthMask(GL_TRUE);
+    for (const auto& [depth, item] : _opaque)
+        DrawOne(*item, stats);
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        DrawSky(view, settings);
+        _scene.Use();
+    }
+    gl.Enable(GL_BLEND);
+    gl.DepthMask(GL_FALSE);
+    for (const auto& [depth, item] : _blended) {
+        if (item->material->shader == ShaderKind::Additive)
+            gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        DrawOne(*item, stats);
+    }
+    if (!world2D.empty()) _pass2D.Draw(world2D, viewProjection, stats);
+    gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_BLEND);
+    gl.BindVertexArray(0);
+}
+
+RenderView CameraPass::ViewOf(const Camera& camera) const {
+    RenderView view;
+    view.camera = &camera;
+    view.position = camera.transform().position();
+    view.rotation = camera.transform().rotation();
+    view.view = camera.worldToCameraMatrix();
+    view.projection = camera.projectionMatrix();
+    view.width = _width;
+    view.height = _height;
+    return view;
+}
+
+void CameraPass::ChooseLights(const RenderModule& world) {
+    _sun = nullptr;
+    _points.clear();
+    for (const Light* l : world.lights()) {
+        if (l->type == LightType::Directional) {
+            if (!_sun || l->intensity > _sun->intensity) _sun = l;
+        } else if (static_cast<int>(_points.size()) < MaxPointLights) {
+            _points.push_back(l);
+        }
+    }
+}
+
+ShadowFilter CameraPass::ShadowsOf(const RenderSettings& settings) const {
+    if (!_sun || _sun->shadows == LightShadows::None || settings.shadowDistance <= 0.0f)
+        return ShadowFilter::None;
+    return _sun->shadows == LightShadows::Soft ? ShadowFilter::Soft : ShadowFilter::Hard;
+}
+
+Matrix4x4 CameraPass::LightViewProjection(const RenderView& view, const RenderSettings& settings) const {
+    const Vector3 dir = Normalized(_sun->transform().forward());
+    const float radius = settings.shadowDistance * 0.6f;
+    Vector3 centre = view.position + (view.rotation * Vectors::forward) * (settings.shadowDistance * 0.45f);
+    const Vector3 up = std::fabs(dir.y) > 0.99f ? Vectors::forward : Vectors::up;
+    Matrix4x4 lightView = glm::lookAtLH(Vector3(0.0f), dir, up);
+    // Whole texels only, so shadows do not crawl as the camera moves.
+    const float texel = 2.0f * radius / static_cast<float>(ShadowMapSize);
+    Vector3 c = Vector3(lightView * Vector4(centre, 1.0f));
+    c.x = std::floor(c.x / texel) * texel;
+    c.y = std::floor(c.y / texel) * texel;
+    centre = Vector3(glm::inverse(lightView) * Vector4(c, 1.0f));
+    lightView = glm::lookAtLH(centre - dir * radius * 3.0f, centre, up);
+    const Matrix4x4 lightProjection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.05f, radius * 6.0f);
+    return lightProjection * lightView;
+}
+
+void CameraPass::DrawShadowMap(const Matrix4x4& lightViewProjection, RenderStats& stats) {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    gl.Viewport(0, 0, ShadowMapSize, ShadowMapSize);
+    gl.Clear(GL_DEPTH_BUFFER_BIT);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LESS);
+    gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_BLEND);
+    // Both faces cast: thin props and planes seen edge-on still shadow.
+    gl.Disable(GL_CULL_FACE);
+    gl.Enable(GL_POLYGON_OFFSET_FILL);
+    gl.PolygonOffset(1.5f, 2.0f);
+    _depth.Use();
+    gl.UniformMatrix4fv(_du.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    const Frustum frustum(lightViewProjection);
+    for (const DrawItem& item : _items) {
+        if (!item.castShadows || item.material->isTransparent()) continue;
+        if (!frustum.Visible(item.mesh->bounds().Transformed(item.model))) continue;
+        _meshes.Bind(*item.mesh);
+        gl.UniformMatrix4fv(_du.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        DrawSubMesh(item.mesh->submeshes[static_cast<size_t>(item.submesh)]);
+        ++stats.drawCalls;
+    }
+    gl.Disable(GL_POLYGON_OFFSET_FILL);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Viewport(0, 0, _width, _height);
+}
+
+void CameraPass::Clear(const Camera& camera) {
+    switch (camera.clearFlags) {
+    case CameraClearFlags::Skybox:
+        // The sky is drawn after the opaque things, only where they left the far plane.
+        gl.Clear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::SolidColor:
+        gl.ClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
+        gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Depth:
+        gl.Clear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
+    }
+}
+
+void CameraPass::SetFrameUniforms(const RenderView& view, const RenderSettings& settings,
+                                  const Matrix4x4& viewProjection, const Matrix4x4& lightViewProjection,
+                                  ShadowFilter shadows) {
+    _scene.Use();
+    gl.UniformMatrix4fv(_su.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    gl.UniformMatrix4fv(_su.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    gl.Uniform3f(_su.cameraPosition, view.position.x, view.position.y, view.position.z);
+    const Color& sky = settings.ambientSkyColor;
+    const Color& ground = settings.ambientGroundColor;
+    gl.Uniform3f(_su.ambientSky, sky.r, sky.g, sky.b);
+    gl.Uniform3f(_su.ambientGround, ground.r, ground.g, ground.b);
+    gl.Uniform1i(_su.sun, _sun ? 1 : 0);
+    if (_sun) {
+        const Vector3 d = Normalized(_sun->transform().forward());
+        const Color c = _sun->color * _sun->intensity;
+        gl.Uniform3f(_su.sunDirection, d.x, d.y, d.z);
+        gl.Uniform3f(_su.sunColor, c.r, c.g, c.b);
+        gl.Uniform1f(_su.shadowStrength, Mathf::Clamp01(_sun->shadowStrength));
+    }
+    gl.Uniform1i(_su.shadows, static_cast<GLint>(shadows));
+    gl.Uniform1f(_su.shadowTexel, 1.0f / static_cast<float>(ShadowMapSize));
+    gl.ActiveTexture(GL_TEXTURE0);
+    gl.BindTexture(GL_TEXTURE_2D, _shadowTexture);
+    gl.Uniform1i(_su.shadowMap, 0);
+
+    std::array<Vector4, MaxPointLights> positionRange{};
+    std::array<Vector3, MaxPointLights> colour{};
+    std::array<Vector4, MaxPointLights> spot{};
+    for (size_t i = 0; i < _points.size(); ++i) {
+        const Light& l = *_points[i];
+        positionRange[i] = Vector4(l.transform().position(), std::max(l.range, 1e-3f));
+        colour[i] = Vector3(l.color) * l.intensity;
+        // A cosine below -1 marks a point light, which has no cone.
+        spot[i] = l.type == LightType::Spot
+                      ? Vector4(Normalized(l.transform().forward()),
+                                std::cos(glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f)))
+                      : Vector4(0.0f, 0.0f, 1.0f, -2.0f);
+    }
+    gl.Uniform1i(_su.pointCount, static_cast<GLint>(_points.size()));
+    gl.Uniform4fv(_su.pointPositionRange, MaxPointLights, glm::value_ptr(positionRange[0]));
+    gl.Uniform3fv(_su.pointColor, MaxPointLights, glm::value_ptr(colour[0]));
+    gl.Uniform4fv(_su.pointSpot, MaxPointLights, glm::value_ptr(spot[0]));
+
+    gl.Uniform1i(_su.fogMode, static_cast<GLint>(FogOf(settings)));
+    gl.Uniform3f(_su.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    gl.Uniform3f(_su.fogParams, settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity);
+}
+
+void CameraPass::SortVisible(const RenderView& view, const Matrix4x4& viewProjection) {
+    _opaque.clear();
+    _blended.clear();
+    const Frustum frustum(viewProjection);
+    const Vector3 forward = view.rotation * Vectors::forward;
+    for (const DrawItem& item : _items) {
+        const Bounds b = item.mesh->bounds().Transformed(item.model);
+        if (!frustum.Visible(b)) continue;
+        Sorted& into = item.material->isTransparent() ? _blended : _opaque;
+        into.emplace_back(glm::dot(b.center - view.position, forward), &item);
+    }
+    // Near to far, so hidden fragments fail the depth test before they are shaded.
+    std::sort(_opaque.begin(), _opaque.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Far to near; at equal depth in collection order (the items' addresses rise with it), as a
+    // stable sort would keep them, without the buffer a stable sort allocates.
+    std::sort(_blended.begin(), _blended.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+}
+
+void CameraPass::SetMaterial(const DrawItem& item) {
+    const MaterialValues& v = item.values;
+    gl.Uniform4f(_su.color, v.color.r, v.color.g, v.color.b, v.color.a);
+    gl.Uniform3f(_su.emission, v.emission.r, v.emission.g, v.emission.b);
+    gl.Uniform1f(_su.saturation, v.saturation);
+    gl.Uniform1f(_su.smoothness, Mathf::Clamp01(v.smoothness));
+    gl.Uniform1i(_su.mode, static_cast<GLint>(ModeOf(item.material->shader)));
+    gl.Uniform1i(_su.receiveShadows, item.receiveShadows ? 1 : 0);
+}
+
+void CameraPass::DrawOne(const DrawItem& item, RenderStats& stats) {
+    const Mesh::SubMesh& sm = item.mesh->submeshes[static_cast<size_t>(item.submesh)];
+    _meshes.Bind(*item.mesh);
+    if (sm.count == 0) return;
+    if (item.twoSided || item.material->doubleSided)
+        gl.Disable(GL_CULL_FACE);
+    else
+        gl.Enable(GL_CULL_FACE);
+    SetMaterial(item);
+    gl.UniformMatrix4fv(_su.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+    gl.UniformMatrix3fv(_su.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    DrawSubMesh(sm);
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(sm.count / 3);
+}
+
+void CameraPass::DrawSky(const RenderView& view, const RenderSettings& s) {
+    _sky.Use();
+    const Matrix4x4 inverse = glm::inverse(view.projection * view.view);
+    gl.UniformMatrix4fv(_ku.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    gl.Uniform3f(_ku.sky, s.skyColor.r, s.skyColor.g, s.skyColor.b);
+    gl.Uniform3f(_ku.horizon, s.horizonColor.r, s.horizonColor.g, s.horizonColor.b);
+    gl.Uniform3f(_ku.ground, s.groundColor.r, s.groundColor.g, s.groundColor.b);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(GL_FALSE);
+    gl.Disable(GL_BLEND);
+    gl.Disable(GL_CULL_FACE);
+    gl.BindVertexArray(_skyVao);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl.DepthMask(GL_TRUE);
+}
+
+} // namespace Platform::GLDetail
