@@ -1,5 +1,12 @@
 #pragma once
 // Heap allocations made through the global operator new since the program started.
 #include <cstdint>
+#include <cstdio>
 
 uint64_t Allocations();
+
+// While on, the call stack of every allocation is recorded (the first 4,096 distinct ones).
+void TraceAllocations(bool on);
+// The recorded stacks, most frequent first; names need the program linked with -rdynamic
+// (pipe through c++filt to demangle them).
+void PrintAllocationStacks(std::FILE* out);

@@ -191,7 +191,8 @@ void SkinnedMeshRenderer::Skin() const {
     }
     // One matrix per bone; a bone that is gone leaves its vertices on the renderer's object.
     const Matrix4x4& own = transform().localToWorldMatrix();
-    std::vector<Matrix4x4> matrices(bones.size() + 1, own);
+    std::vector<Matrix4x4>& matrices = _boneMatrices;
+    matrices.assign(bones.size() + 1, own);
     for (size_t b = 0; b < bones.size(); ++b)
         if (const SceneObject* o = bones[b].Get()) matrices[b + 1] = o->transform().localToWorldMatrix();
     int lastBone = -2;

@@ -104,6 +104,8 @@ private:
     mutable std::vector<int> _vertexBones;
     mutable std::vector<Shape> _shapes;
     mutable Mesh _skinned;
+    // The bones' matrices of the last skinning, kept so that skinning does not allocate.
+    mutable std::vector<Matrix4x4> _boneMatrices;
     mutable int64_t _skinnedFrame = -1;
     mutable bool _dirty = true;
     mutable bool _warned = false;

@@ -245,14 +245,8 @@ void ParticleSystem::CollectDraws(const RenderView& view, std::vector<DrawItem>&
     const Vector3 up = view.rotation * Vectors::up;
     const Vector3 forward = view.rotation * Vectors::forward;
 
-    struct Sprite {
-        Vector3 centre;
-        float depth;
-        float half;
-        Color color;
-    };
-    std::vector<Sprite> sprites;
-    sprites.reserve(_particles.size());
+    std::vector<SpriteDraw>& sprites = _spriteDraws;
+    sprites.clear();
     for (const Particle& p : _particles) {
         const float t = p.age / p.lifetime;
         const Vector3 c = local ? Vector3(toWorld * Vector4(p.position, 1.0f)) : p.position;
@@ -263,7 +257,7 @@ void ParticleSystem::CollectDraws(const RenderView& view, std::vector<DrawItem>&
     }
     // Far ones first, so blending looks right.
     std::sort(sprites.begin(), sprites.end(),
-              [](const Sprite& a, const Sprite& b) { return a.depth > b.depth; });
+              [](const SpriteDraw& a, const SpriteDraw& b) { return a.depth > b.depth; });
 
     _sprites.vertices.clear();
     _sprites.normals.clear();
@@ -272,7 +266,7 @@ void ParticleSystem::CollectDraws(const RenderView& view, std::vector<DrawItem>&
     _sprites.indices.clear();
     _sprites.submeshes.clear();
     const Vector3 normal = -forward;
-    for (const Sprite& s : sprites) {
+    for (const SpriteDraw& s : sprites) {
         const uint32_t base = static_cast<uint32_t>(_sprites.vertices.size());
         const Vector3 r = right * s.half, u = up * s.half;
         const Vector3 corners[4] = {s.centre - r - u, s.centre - r + u, s.centre + r + u, s.centre + r - u};

@@ -126,6 +126,14 @@ private:
     void Seed();
 
     std::vector<Particle> _particles;
+    // The particles as the last camera saw them, kept so that drawing does not allocate.
+    struct SpriteDraw {
+        Vector3 centre;
+        float depth;
+        float half;
+        Color color;
+    };
+    std::vector<SpriteDraw> _spriteDraws;
     Mesh _sprites;
     RandomGenerator _random;
     bool _seeded = false;
