@@ -1,13 +1,12 @@
 #pragma once
-// The engine's UI facility: the screen size, the enabled canvases, the event system, and what
-// a renderer needs to draw each canvas.
+// The engine's UI facility: the screen size, the enabled canvases, the event system, and the
+// 2D draws of every canvas, which the renderer asks for each frame (FillDrawList2D).
 //
-// The renderer draws the UI from the flat list FillDrawList2D makes of it. Reading it directly:
-// take CanvasesInDrawOrder() (world-space canvases belong to the 3D
-// pass, screen-space ones are overlays drawn back to front), and for each CollectDrawItems():
-// graphics in drawing order, each with its rectangle, the matrix from the rectangle's space to
-// the world (screen pixels for screen-space canvases), its four corners there, its colour
-// with the inherited alpha, and its sprite or its laid-out text.
+// Reading the canvases directly (tests, tools): take CanvasesInDrawOrder() (world-space
+// canvases belong to the 3D pass, screen-space ones are overlays drawn back to front), and for
+// each CollectDrawItems(): graphics in drawing order, each with its rectangle, the matrix from
+// the rectangle's space to the world (screen pixels for screen-space canvases), its four
+// corners there, its colour with the inherited alpha, and its sprite or its laid-out text.
 #include "platform/engine/EngineModule.h"
 #include "platform/math/Math.h"
 #include "platform/render/DrawList2D.h"
