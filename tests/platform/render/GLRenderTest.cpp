@@ -8,6 +8,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
@@ -300,6 +301,42 @@ TEST_F(GLRender, DrawsTheListOfAnyTwoDimensionalSourceInOrderAndInsideItsClips) 
     ExpectNear(At(80, 200), {0, 0, 255}, 2, "the world quad around the box");
     ExpectNear(At(40, 30), {0, 255, 0}, 2, "the later screen quad inside its clip");
     ExpectNear(At(120, 30), {255, 0, 0}, 2, "the earlier screen quad outside that clip");
+}
+
+// Text textures are cached by font and size: one string at two sizes keeps two heights.
+TEST_F(GLRender, OneStringAtTwoSizesKeepsItsOwnHeightAtEach) {
+    struct ListSource : EngineModule, DrawList2DSource {
+        DrawList2D list;
+        void FillDrawList2D(DrawList2D& out) const override { out = list; }
+    };
+    Camera& camera = AddCamera({0, 0, -5}, {0, 0, 0});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    DrawList2D& list = engine->AddModule<ListSource>().list;
+    for (const auto& [pixels, top] : {std::pair{12, 100.0f}, std::pair{36, 220.0f}}) {
+        TextRun2D run;
+        run.text = "MMMM";
+        run.font = Fonts::Default().NativeHandle(pixels, FontStyle::Normal);
+        if (!run.font) GTEST_SKIP() << "no TrueType font to draw with";
+        run.pixelSize = pixels;
+        run.topLeft = {10.0f, top};
+        run.color = {1, 1, 0, 1};
+        list.screen.Add(run);
+    }
+    Frame();
+    auto inkRows = [&](int from, int to) {
+        int rows = 0;
+        for (int y = from; y < to; ++y)
+            for (int x = 0; x < 160; ++x)
+                if (At(x, y).r > 128 && At(x, y).g > 128) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    const int small = inkRows(0, 120), large = inkRows(120, 240);
+    EXPECT_GT(small, 4);
+    EXPECT_GT(large, 2 * small) << "the larger run drawn from its own texture";
 }
 
 } // namespace
