@@ -20,8 +20,8 @@
 void RegisterGameTypes() {
     Platform::RegisterContentTypes();
     Platform::RegisterPhysicsTypes();
-    Platform::RegisterUITypes();
     Platform::RegisterRenderTypes();
+    Platform::RegisterUITypes();
     Platform::RegisterAnimationTypes();
     Platform::RegisterAudioTypes();
     Platform::RegisterCameraTypes();

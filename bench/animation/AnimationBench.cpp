@@ -133,8 +133,8 @@ BENCHMARK(BM_ByHand)->Arg(100);
 int main(int argc, char** argv) {
     Platform::RegisterContentTypes();
     Platform::RegisterPhysicsTypes();
-    Platform::RegisterUITypes();
     Platform::RegisterRenderTypes();
+    Platform::RegisterUITypes();
     Platform::RegisterAnimationTypes();
     return BenchRatios::RunAndReport(
         argc, argv,

@@ -180,8 +180,8 @@ BENCHMARK(BM_BoostConnectDisconnect)->Arg(64);
 int main(int argc, char** argv) {
     Platform::RegisterContentTypes();
     Platform::RegisterPhysicsTypes();
-    Platform::RegisterUITypes();
     Platform::RegisterRenderTypes();
+    Platform::RegisterUITypes();
     Platform::RegisterCameraTypes();
     Bowman::RegisterCoreTypes();
     std::vector<BenchRatios::Goal> goals;

@@ -13,8 +13,8 @@
 int main(int argc, char** argv) {
     Platform::RegisterContentTypes();
     Platform::RegisterPhysicsTypes();
-    Platform::RegisterUITypes();
     Platform::RegisterRenderTypes();
+    Platform::RegisterUITypes();
     Platform::RegisterAudioTypes();
     Platform::RegisterCameraTypes();
     Bowman::RegisterCoreTypes();

@@ -11,8 +11,8 @@
 int main(int argc, char** argv) {
     Platform::RegisterContentTypes();
     Platform::RegisterPhysicsTypes();
-    Platform::RegisterUITypes();
     Platform::RegisterRenderTypes();
+    Platform::RegisterUITypes();
     Platform::RegisterCameraTypes();
     Bowman::RegisterCoreTypes();
     testing::InitGoogleMock(&argc, argv);

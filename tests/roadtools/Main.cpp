@@ -10,8 +10,8 @@
 int main(int argc, char** argv) {
     Platform::RegisterContentTypes();
     Platform::RegisterPhysicsTypes();
-    Platform::RegisterUITypes();
     Platform::RegisterRenderTypes();
+    Platform::RegisterUITypes();
     Bowman::RegisterRoadtoolsTypes();
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();

@@ -17,8 +17,8 @@ using namespace BowmanTools;
 int main(int argc, char** argv) {
     Platform::RegisterContentTypes();
     Platform::RegisterPhysicsTypes();
-    Platform::RegisterUITypes();
     Platform::RegisterRenderTypes();
+    Platform::RegisterUITypes();
     Bowman::RegisterRoadtoolsTypes();
     CLI::App app{"Bowman level-building tools"};
     app.require_subcommand(1);

@@ -9,6 +9,7 @@
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextLayout.h"
+#include "platform/window/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +49,29 @@ void UIModule::Input(Engine&) {
     // By index: fitting never enables a canvas, but stay safe if a hook does.
     for (size_t i = 0; i < _canvases.size(); ++i)
         _canvases[i]->FitScreen(_screenSize);
+}
+
+void UIModule::BeginPointerEvents(const Vector2& screen) {
+    if (_screenSize != screen) SetScreenSize(screen);
+    if (!_worldRayWired) {
+        _worldRayWired = true;
+        _events.SetWorldRay(&Screen::PointToRay);
+    }
+}
+
+void UIModule::OnPointerEvent(const PointerEvent& e) {
+    switch (e.kind) {
+    case PointerEvent::Kind::Down:
+        _events.PointerDown(e.position, e.pointerId);
+        break;
+    case PointerEvent::Kind::Move:
+        _events.PointerMove(e.position, e.pointerId);
+        break;
+    case PointerEvent::Kind::Up:
+    case PointerEvent::Kind::Cancel:
+        _events.PointerUp(e.position, e.pointerId);
+        break;
+    }
 }
 
 std::vector<Canvas*> UIModule::CanvasesInDrawOrder() const {

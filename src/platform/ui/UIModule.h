@@ -12,6 +12,7 @@
 #include "platform/render/DrawList2D.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/window/Input.h"
 
 #include <array>
 #include <vector>
@@ -49,7 +50,7 @@ struct UIDrawItem {
     float scaleFactor = 1.0f;
 };
 
-class UIModule : public EngineModule, public DrawList2DSource {
+class UIModule : public EngineModule, public DrawList2DSource, public PointerEventSink {
 public:
     UIModule();
     ~UIModule() override;
@@ -80,6 +81,9 @@ public:
 
     // Re-fits screen-space canvases whose scaler or the screen changed.
     void Input(Engine& engine) override;
+    // From the input module: the screen's size, and each event for the event system.
+    void BeginPointerEvents(const Vector2& screen) override;
+    void OnPointerEvent(const PointerEvent& event) override;
 
 private:
     friend class Canvas;
@@ -91,6 +95,7 @@ private:
     Vector2 _screenSize{1080.0f, 1920.0f};
     std::vector<Canvas*> _canvases;
     EventSystem _events;
+    bool _worldRayWired = false;
     // Kept from frame to frame, so drawing a steady frame allocates nothing.
     mutable std::vector<Canvas*> _drawCanvases;
     mutable std::vector<Graphic*> _drawGraphics;

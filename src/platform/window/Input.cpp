@@ -4,7 +4,6 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/UIModule.h"
 #include "platform/window/Screen.h"
 
 #include <algorithm>
@@ -92,16 +91,10 @@ void InputModule::Tap(const Vector2& position, int pointerId) {
     _queue.push_back(up);
 }
 
-void InputModule::Input(Engine&) {
-    UIModule* ui = UIModule::Current();
-    if (ui) {
-        const Vector2 screen(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
-        if (ui->screenSize() != screen) ui->SetScreenSize(screen);
-        if (ui != _wiredUi) {
-            _wiredUi = ui;
-            ui->events().SetWorldRay(&Screen::PointToRay);
-        }
-    }
+void InputModule::Input(Engine& engine) {
+    if (PointerEventSink* sink = engine.FindModuleAs<PointerEventSink>())
+        sink->BeginPointerEvents(
+            Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height())));
     _pressedThisFrame = false;
     _releasedThisFrame = false;
     for (KeyState& k : _keys)
@@ -138,24 +131,9 @@ void InputModule::Input(Engine&) {
         Apply(q.pointer);
         if (_handler)
             _handler(q.pointer);
-        else if (UIModule* target = UIModule::Current())
-            Deliver(target->events(), q.pointer);
+        else if (PointerEventSink* sink = engine.FindModuleAs<PointerEventSink>())
+            sink->OnPointerEvent(q.pointer);
         if (q.pointer.kind == PointerEvent::Kind::Down && castTaps) CastTap(q.pointer.position);
-    }
-}
-
-void InputModule::Deliver(EventSystem& events, const PointerEvent& e) {
-    switch (e.kind) {
-    case PointerEvent::Kind::Down:
-        events.PointerDown(e.position, e.pointerId);
-        break;
-    case PointerEvent::Kind::Move:
-        events.PointerMove(e.position, e.pointerId);
-        break;
-    case PointerEvent::Kind::Up:
-    case PointerEvent::Kind::Cancel:
-        events.PointerUp(e.position, e.pointerId);
-        break;
     }
 }
 

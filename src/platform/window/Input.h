@@ -1,8 +1,9 @@
 #pragma once
 // Pointer, touch and key input of the current frame. The window (or a script, or a test)
 // queues events into the InputModule; its input step applies them in order, hands each
-// pointer event to the UI event system, and ray casts every press from the main camera so
-// that the first collider hit gets OnMouseDown on its object's components.
+// pointer event to the engine module that takes them (the UI's event system), and ray casts
+// every press from the main camera so that the first collider hit gets OnMouseDown on its
+// object's components.
 //
 // The mouse counts as a finger: its left button is pointer 0, and touches are pointers 1 and
 // up. Positions are pixels with the origin at the bottom left.
@@ -13,9 +14,6 @@
 #include <vector>
 
 namespace Platform {
-
-class EventSystem;
-class UIModule;
 
 enum class KeyCode {
     None,
@@ -88,6 +86,16 @@ struct PointerEvent {
     bool pressed = true;
 };
 
+// Takes the pointer events no handler claims: the UI's event system. The input module finds it
+// among the engine's modules, so input does not depend on the UI.
+class PointerEventSink {
+public:
+    virtual ~PointerEventSink() = default;
+    // Once per input step, before its events: the size of the screen they are on, in pixels.
+    virtual void BeginPointerEvents(const Vector2& screen) = 0;
+    virtual void OnPointerEvent(const PointerEvent& event) = 0;
+};
+
 class Input {
 public:
     // Where the last pointer event happened (z is 0).
@@ -119,8 +127,8 @@ public:
     // A press and, at the following input step, its release at the same point.
     void Tap(const Vector2& position, int pointerId = 0);
 
-    // Where pointer events go after the state is updated; without one, the UI event system of
-    // the engine's UI module. Replaces any earlier handler; an empty one restores the default.
+    // Where pointer events go after the state is updated; without one, the engine's pointer
+    // event sink (the UI module). Replaces any earlier handler; an empty one restores the default.
     using PointerHandler = std::function<void(const PointerEvent&)>;
     void SetPointerHandler(PointerHandler handler) { _handler = std::move(handler); }
     // Whether presses are ray cast into the scene for OnMouseDown.
@@ -152,7 +160,6 @@ private:
         int delayFrames = 0;
     };
     void Apply(const PointerEvent& e);
-    static void Deliver(EventSystem& events, const PointerEvent& e);
     void CastTap(const Vector2& position);
 
     std::vector<Queued> _queue;
@@ -162,7 +169,6 @@ private:
     bool _releasedThisFrame = false;
     KeyState _keys[static_cast<size_t>(KeyCode::Count)];
     PointerHandler _handler;
-    UIModule* _wiredUi = nullptr;
     int _tapsCast = 0;
     int _tapsHit = 0;
 };

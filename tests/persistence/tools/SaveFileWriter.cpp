@@ -45,8 +45,8 @@ const char* const Content = R"({"assets": [
 int main(int argc, char** argv) {
     Platform::RegisterContentTypes();
     Platform::RegisterPhysicsTypes();
-    Platform::RegisterUITypes();
     Platform::RegisterRenderTypes();
+    Platform::RegisterUITypes();
     Platform::RegisterCameraTypes();
     Bowman::RegisterCoreTypes();
     Bowman::RegisterPersistenceTypes();

@@ -11,8 +11,8 @@
 int main(int argc, char** argv) {
     Platform::RegisterContentTypes();
     Platform::RegisterPhysicsTypes();
-    Platform::RegisterUITypes();
     Platform::RegisterRenderTypes();
+    Platform::RegisterUITypes();
     Platform::RegisterAnimationTypes();
     Platform::RegisterEffectsTypes();
     testing::InitGoogleMock(&argc, argv);

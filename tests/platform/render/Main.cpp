@@ -9,8 +9,8 @@
 int main(int argc, char** argv) {
     Platform::RegisterContentTypes();
     Platform::RegisterPhysicsTypes();
-    Platform::RegisterUITypes();
     Platform::RegisterRenderTypes();
+    Platform::RegisterUITypes();
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }
