@@ -81,23 +81,39 @@ bool CameraPass::Init(std::string& error) {
         !_sky.Link(SkyVertex, SkyFragment, error))
         return false;
     const Program& s = _scene;
-    _su = {s.Uniform("uModel"),          s.Uniform("uNormalMatrix"),
-           s.Uniform("uViewProjection"), s.Uniform("uLightViewProjection"),
-           s.Uniform("uColor"),          s.Uniform("uEmission"),
-           s.Uniform("uSaturation"),     s.Uniform("uSmoothness"),
-           s.Uniform("uMode"),           s.Uniform("uReceiveShadows"),
-           s.Uniform("uCameraPosition"), s.Uniform("uAmbientSky"),
-           s.Uniform("uAmbientGround"),  s.Uniform("uSun"),
-           s.Uniform("uSunDirection"),   s.Uniform("uSunColor"),
-           s.Uniform("uShadows"),        s.Uniform("uShadowStrength"),
-           s.Uniform("uShadowMap"),      s.Uniform("uShadowTexel"),
-           s.Uniform("uPointCount"),     s.Uniform("uPointPositionRange"),
-           s.Uniform("uPointColor"),     s.Uniform("uPointSpot"),
-           s.Uniform("uFogMode"),        s.Uniform("uFogColor"),
-           s.Uniform("uFogParams")};
-    _du = {_depth.Uniform("uModel"), _depth.Uniform("uLightViewProjection")};
-    _ku = {_sky.Uniform("uInverseViewProjection"), _sky.Uniform("uSky"), _sky.Uniform("uHorizon"),
-           _sky.Uniform("uGround")};
+    _sceneUniforms = {.model = s.Uniform("uModel"),
+                      .normalMatrix = s.Uniform("uNormalMatrix"),
+                      .viewProjection = s.Uniform("uViewProjection"),
+                      .lightViewProjection = s.Uniform("uLightViewProjection"),
+                      .color = s.Uniform("uColor"),
+                      .emission = s.Uniform("uEmission"),
+                      .saturation = s.Uniform("uSaturation"),
+                      .smoothness = s.Uniform("uSmoothness"),
+                      .mode = s.Uniform("uMode"),
+                      .receiveShadows = s.Uniform("uReceiveShadows"),
+                      .cameraPosition = s.Uniform("uCameraPosition"),
+                      .ambientSky = s.Uniform("uAmbientSky"),
+                      .ambientGround = s.Uniform("uAmbientGround"),
+                      .sun = s.Uniform("uSun"),
+                      .sunDirection = s.Uniform("uSunDirection"),
+                      .sunColor = s.Uniform("uSunColor"),
+                      .shadows = s.Uniform("uShadows"),
+                      .shadowStrength = s.Uniform("uShadowStrength"),
+                      .shadowMap = s.Uniform("uShadowMap"),
+                      .shadowTexel = s.Uniform("uShadowTexel"),
+                      .pointCount = s.Uniform("uPointCount"),
+                      .pointPositionRange = s.Uniform("uPointPositionRange"),
+                      .pointColor = s.Uniform("uPointColor"),
+                      .pointSpot = s.Uniform("uPointSpot"),
+                      .fogMode = s.Uniform("uFogMode"),
+                      .fogColor = s.Uniform("uFogColor"),
+                      .fogParams = s.Uniform("uFogParams")};
+    _depthUniforms = {.model = _depth.Uniform("uModel"),
+                      .lightViewProjection = _depth.Uniform("uLightViewProjection")};
+    _skyUniforms = {.inverseViewProjection = _sky.Uniform("uInverseViewProjection"),
+                    .sky = _sky.Uniform("uSky"),
+                    .horizon = _sky.Uniform("uHorizon"),
+                    .ground = _sky.Uniform("uGround")};
     gl.GenVertexArrays(1, &_skyVao);
 
     gl.GenTextures(1, &_shadowTexture);
@@ -237,13 +253,13 @@ void CameraPass::DrawShadowMap(const Matrix4x4& lightViewProjection, RenderStats
     gl.Enable(GL_POLYGON_OFFSET_FILL);
     gl.PolygonOffset(1.5f, 2.0f);
     _depth.Use();
-    gl.UniformMatrix4fv(_du.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    gl.UniformMatrix4fv(_depthUniforms.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
     const Frustum frustum(lightViewProjection);
     for (const DrawItem& item : _items) {
         if (!item.castShadows || item.material->isTransparent()) continue;
         if (!frustum.Visible(item.mesh->bounds().Transformed(item.model))) continue;
         _meshes.Bind(*item.mesh);
-        gl.UniformMatrix4fv(_du.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        gl.UniformMatrix4fv(_depthUniforms.model, 1, GL_FALSE, glm::value_ptr(item.model));
         DrawSubMesh(item.mesh->submeshes[static_cast<size_t>(item.submesh)]);
         ++stats.drawCalls;
     }
@@ -274,26 +290,26 @@ void CameraPass::SetFrameUniforms(const RenderView& view, const RenderSettings& 
                                   const Matrix4x4& viewProjection, const Matrix4x4& lightViewProjection,
                                   ShadowFilter shadows) {
     _scene.Use();
-    gl.UniformMatrix4fv(_su.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    gl.UniformMatrix4fv(_su.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
-    gl.Uniform3f(_su.cameraPosition, view.position.x, view.position.y, view.position.z);
+    gl.UniformMatrix4fv(_sceneUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    gl.UniformMatrix4fv(_sceneUniforms.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+    gl.Uniform3f(_sceneUniforms.cameraPosition, view.position.x, view.position.y, view.position.z);
     const Color& sky = settings.ambientSkyColor;
     const Color& ground = settings.ambientGroundColor;
-    gl.Uniform3f(_su.ambientSky, sky.r, sky.g, sky.b);
-    gl.Uniform3f(_su.ambientGround, ground.r, ground.g, ground.b);
-    gl.Uniform1i(_su.sun, _sun ? 1 : 0);
+    gl.Uniform3f(_sceneUniforms.ambientSky, sky.r, sky.g, sky.b);
+    gl.Uniform3f(_sceneUniforms.ambientGround, ground.r, ground.g, ground.b);
+    gl.Uniform1i(_sceneUniforms.sun, _sun ? 1 : 0);
     if (_sun) {
         const Vector3 d = Normalized(_sun->transform().forward());
         const Color c = _sun->color * _sun->intensity;
-        gl.Uniform3f(_su.sunDirection, d.x, d.y, d.z);
-        gl.Uniform3f(_su.sunColor, c.r, c.g, c.b);
-        gl.Uniform1f(_su.shadowStrength, Mathf::Clamp01(_sun->shadowStrength));
+        gl.Uniform3f(_sceneUniforms.sunDirection, d.x, d.y, d.z);
+        gl.Uniform3f(_sceneUniforms.sunColor, c.r, c.g, c.b);
+        gl.Uniform1f(_sceneUniforms.shadowStrength, Mathf::Clamp01(_sun->shadowStrength));
     }
-    gl.Uniform1i(_su.shadows, static_cast<GLint>(shadows));
-    gl.Uniform1f(_su.shadowTexel, 1.0f / static_cast<float>(ShadowMapSize));
+    gl.Uniform1i(_sceneUniforms.shadows, static_cast<GLint>(shadows));
+    gl.Uniform1f(_sceneUniforms.shadowTexel, 1.0f / static_cast<float>(ShadowMapSize));
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, _shadowTexture);
-    gl.Uniform1i(_su.shadowMap, 0);
+    gl.Uniform1i(_sceneUniforms.shadowMap, 0);
 
     std::array<Vector4, MaxPointLights> positionRange{};
     std::array<Vector3, MaxPointLights> colour{};
@@ -308,14 +324,15 @@ void CameraPass::SetFrameUniforms(const RenderView& view, const RenderSettings& 
                                 std::cos(glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f)))
                       : Vector4(0.0f, 0.0f, 1.0f, -2.0f);
     }
-    gl.Uniform1i(_su.pointCount, static_cast<GLint>(_points.size()));
-    gl.Uniform4fv(_su.pointPositionRange, MaxPointLights, glm::value_ptr(positionRange[0]));
-    gl.Uniform3fv(_su.pointColor, MaxPointLights, glm::value_ptr(colour[0]));
-    gl.Uniform4fv(_su.pointSpot, MaxPointLights, glm::value_ptr(spot[0]));
+    gl.Uniform1i(_sceneUniforms.pointCount, static_cast<GLint>(_points.size()));
+    gl.Uniform4fv(_sceneUniforms.pointPositionRange, MaxPointLights, glm::value_ptr(positionRange[0]));
+    gl.Uniform3fv(_sceneUniforms.pointColor, MaxPointLights, glm::value_ptr(colour[0]));
+    gl.Uniform4fv(_sceneUniforms.pointSpot, MaxPointLights, glm::value_ptr(spot[0]));
 
-    gl.Uniform1i(_su.fogMode, static_cast<GLint>(FogOf(settings)));
-    gl.Uniform3f(_su.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-    gl.Uniform3f(_su.fogParams, settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity);
+    gl.Uniform1i(_sceneUniforms.fogMode, static_cast<GLint>(FogOf(settings)));
+    gl.Uniform3f(_sceneUniforms.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    gl.Uniform3f(_sceneUniforms.fogParams, settings.fogStartDistance, settings.fogEndDistance,
+                 settings.fogDensity);
 }
 
 void CameraPass::SortVisible(const RenderView& view, const Matrix4x4& viewProjection) {
@@ -340,12 +357,12 @@ void CameraPass::SortVisible(const RenderView& view, const Matrix4x4& viewProjec
 
 void CameraPass::SetMaterial(const DrawItem& item) {
     const MaterialValues& v = item.values;
-    gl.Uniform4f(_su.color, v.color.r, v.color.g, v.color.b, v.color.a);
-    gl.Uniform3f(_su.emission, v.emission.r, v.emission.g, v.emission.b);
-    gl.Uniform1f(_su.saturation, v.saturation);
-    gl.Uniform1f(_su.smoothness, Mathf::Clamp01(v.smoothness));
-    gl.Uniform1i(_su.mode, static_cast<GLint>(ModeOf(item.material->shader)));
-    gl.Uniform1i(_su.receiveShadows, item.receiveShadows ? 1 : 0);
+    gl.Uniform4f(_sceneUniforms.color, v.color.r, v.color.g, v.color.b, v.color.a);
+    gl.Uniform3f(_sceneUniforms.emission, v.emission.r, v.emission.g, v.emission.b);
+    gl.Uniform1f(_sceneUniforms.saturation, v.saturation);
+    gl.Uniform1f(_sceneUniforms.smoothness, Mathf::Clamp01(v.smoothness));
+    gl.Uniform1i(_sceneUniforms.mode, static_cast<GLint>(ModeOf(item.material->shader)));
+    gl.Uniform1i(_sceneUniforms.receiveShadows, item.receiveShadows ? 1 : 0);
 }
 
 void CameraPass::DrawOne(const DrawItem& item, RenderStats& stats) {
@@ -357,9 +374,9 @@ void CameraPass::DrawOne(const DrawItem& item, RenderStats& stats) {
     else
         gl.Enable(GL_CULL_FACE);
     SetMaterial(item);
-    gl.UniformMatrix4fv(_su.model, 1, GL_FALSE, glm::value_ptr(item.model));
+    gl.UniformMatrix4fv(_sceneUniforms.model, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    gl.UniformMatrix3fv(_su.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    gl.UniformMatrix3fv(_sceneUniforms.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     DrawSubMesh(sm);
     ++stats.drawCalls;
     stats.triangles += static_cast<int>(sm.count / 3);
@@ -368,10 +385,10 @@ void CameraPass::DrawOne(const DrawItem& item, RenderStats& stats) {
 void CameraPass::DrawSky(const RenderView& view, const RenderSettings& s) {
     _sky.Use();
     const Matrix4x4 inverse = glm::inverse(view.projection * view.view);
-    gl.UniformMatrix4fv(_ku.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
-    gl.Uniform3f(_ku.sky, s.skyColor.r, s.skyColor.g, s.skyColor.b);
-    gl.Uniform3f(_ku.horizon, s.horizonColor.r, s.horizonColor.g, s.horizonColor.b);
-    gl.Uniform3f(_ku.ground, s.groundColor.r, s.groundColor.g, s.groundColor.b);
+    gl.UniformMatrix4fv(_skyUniforms.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    gl.Uniform3f(_skyUniforms.sky, s.skyColor.r, s.skyColor.g, s.skyColor.b);
+    gl.Uniform3f(_skyUniforms.horizon, s.horizonColor.r, s.horizonColor.g, s.horizonColor.b);
+    gl.Uniform3f(_skyUniforms.ground, s.groundColor.r, s.groundColor.g, s.groundColor.b);
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
     gl.DepthMask(GL_FALSE);

@@ -73,9 +73,9 @@ private:
     MeshCache& _meshes;
     Pass2D& _pass2D;
     Program _scene, _depth, _sky;
-    SceneUniforms _su{};
-    DepthUniforms _du{};
-    SkyUniforms _ku{};
+    SceneUniforms _sceneUniforms{};
+    DepthUniforms _depthUniforms{};
+    SkyUniforms _skyUniforms{};
     GLuint _skyVao = 0;
     GLuint _shadowFbo = 0, _shadowTexture = 0;
     int _width = 0, _height = 0;
