@@ -64,6 +64,7 @@ void PrintAllocationStacks(std::FILE* out) {
         // Skips this file's own frame.
         backtrace_symbols_fd(stacks[i].frames.data() + 1, stacks[i].depth - 1, fileno(out));
     }
+    stackCount = 0;
     tracing.store(was);
 }
 

@@ -7,6 +7,6 @@ uint64_t Allocations();
 
 // While on, the call stack of every allocation is recorded (the first 4,096 distinct ones).
 void TraceAllocations(bool on);
-// The recorded stacks, most frequent first; names need the program linked with -rdynamic
-// (pipe through c++filt to demangle them).
+// The stacks recorded since the last call, most frequent first; names need the program
+// linked with -rdynamic (pipe through c++filt to demangle them).
 void PrintAllocationStacks(std::FILE* out);
