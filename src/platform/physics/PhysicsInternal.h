@@ -10,6 +10,7 @@
 #include <array>
 #include <btBulletDynamicsCommon.h>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -225,8 +226,18 @@ struct PhysicsWorld::Impl {
         bool enter = true;
         Pair pair;
         Ref<Collider> a, b;
-        std::vector<ContactPoint> contacts; // normals towards a
+        // A run of the list's contact points, normals towards a.
+        uint32_t firstContact = 0, contactCount = 0;
         Vector3 velocityA{0.0f}, velocityB{0.0f};
+    };
+    // The contact points live beside the events, so a list keeps all its capacity when cleared.
+    struct EventList {
+        std::vector<Event> events;
+        std::vector<ContactPoint> contacts;
+        void clear() {
+            events.clear();
+            contacts.clear();
+        }
     };
 
     // Registration, from the components' enable hooks.
@@ -251,8 +262,8 @@ struct PhysicsWorld::Impl {
     void SyncForQuery();
     void PreStepJoints();
     void WriteBack();
-    void Gather(std::vector<Event>& events);
-    void Deliver(std::vector<Event>& events);
+    void Gather(EventList& events);
+    void Deliver(EventList& events);
     void DeliverExits(const std::vector<Pair>& removed);
 
     Rigidbody* ResolveBody(Collider& c) const;
@@ -302,9 +313,13 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> pairs; // touching after the last step, sorted
     std::vector<Pair> currentPairs;
     std::vector<RawContact> raw;
-    std::vector<Event> events;
-    std::vector<Event> delivered; // being delivered
+    EventList events;
+    EventList delivered; // being delivered
     bool delivering = false;
+    // The collisions handed to handlers, two per delivery depth (a step from inside a handler
+    // delivers one level deeper); a deque so deeper levels never move the shallower ones.
+    std::deque<Collision> collisionSlots;
+    size_t deliverDepth = 0;
     // The components a notification walks; nested notifications stack on the end.
     std::vector<Ref<Component>> notifyScratch;
     // The broadphase candidates of a query (queries call nothing that queries again).

@@ -238,13 +238,13 @@ void PhysicsWorld::Impl::Step(float dt) {
     // Callbacks may change the world (and even step it): they read the list apart from the one
     // the next step fills. Both keep their capacity; only a step inside a callback needs a third.
     if (delivering) {
-        std::vector<Event> nested;
-        nested.swap(events);
+        EventList nested;
+        std::swap(nested, events);
         Deliver(nested);
         return;
     }
     delivering = true;
-    delivered.swap(events);
+    std::swap(delivered, events);
     Deliver(delivered);
     delivered.clear();
     delivering = false;

@@ -102,7 +102,7 @@ void PhysicsWorld::Impl::Sweep() {
     sweeps.clear();
 }
 
-void PhysicsWorld::Impl::Gather(std::vector<Event>& out) {
+void PhysicsWorld::Impl::Gather(EventList& out) {
     raw.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
@@ -161,27 +161,29 @@ void PhysicsWorld::Impl::Gather(std::vector<Event>& out) {
         current.push_back(p);
         while (prev < pairs.size() && pairs[prev] < p) {
             if (pairs[prev].trigger)
-                out.push_back(Event{true, false, pairs[prev], pairs[prev].a, pairs[prev].b, {}, {}, {}});
+                out.events.push_back(Event{true, false, pairs[prev], pairs[prev].a, pairs[prev].b});
             ++prev;
         }
         if (prev < pairs.size() && pairs[prev] == p) {
             ++prev;
         } else {
-            Event e{p.trigger, true, p, p.a, p.b, {}, {}, {}};
+            Event e{p.trigger, true, p, p.a, p.b};
             if (!p.trigger) {
+                e.firstContact = static_cast<uint32_t>(out.contacts.size());
                 // A pair that only a sweep found touches where the sweep first met it.
                 for (size_t k = i; k < end && (k == i || !raw[k].swept); ++k)
-                    e.contacts.push_back(raw[k].point);
+                    out.contacts.push_back(raw[k].point);
+                e.contactCount = static_cast<uint32_t>(out.contacts.size()) - e.firstContact;
                 e.velocityA = velocityOf(p.a);
                 e.velocityB = velocityOf(p.b);
             }
-            out.push_back(std::move(e));
+            out.events.push_back(e);
         }
         i = end;
     }
     for (; prev < pairs.size(); ++prev)
         if (pairs[prev].trigger)
-            out.push_back(Event{true, false, pairs[prev], pairs[prev].a, pairs[prev].b, {}, {}, {}});
+            out.events.push_back(Event{true, false, pairs[prev], pairs[prev].a, pairs[prev].b});
     pairs.swap(current);
 }
 
@@ -213,24 +215,33 @@ void Notify(std::vector<Ref<Component>>& scratch, Collider& self, const Ref<Coll
     }
 }
 
-Collision MakeCollision(Collider& self, Collider& other, const std::vector<ContactPoint>& contacts, bool flip,
-                        const Vector3& selfVelocity, const Vector3& otherVelocity) {
-    Collision col;
+// Refills a kept collision; assigning the points reuses the list's capacity.
+void FillCollision(Collision& col, Collider& self, Collider& other, const ContactPoint* contacts,
+                   size_t count, bool flip, const Vector3& selfVelocity, const Vector3& otherVelocity) {
     col.collider = Ref<Collider>(&other);
     col.rigidbody = Ref<Rigidbody>(other.attachedRigidbody());
     col.thisCollider = Ref<Collider>(&self);
     col.relativeVelocity = otherVelocity - selfVelocity;
-    col.contacts = contacts;
+    col.contacts.assign(contacts, contacts + count);
     if (flip)
         for (ContactPoint& p : col.contacts)
             p.normal = -p.normal;
-    return col;
 }
 
 } // namespace
 
-void PhysicsWorld::Impl::Deliver(std::vector<Event>& list) {
-    for (Event& e : list) {
+void PhysicsWorld::Impl::Deliver(EventList& list) {
+    const size_t slot = 2 * deliverDepth;
+    while (collisionSlots.size() < slot + 2)
+        collisionSlots.emplace_back();
+    Collision& forA = collisionSlots[slot];
+    Collision& forB = collisionSlots[slot + 1];
+    struct Depth {
+        size_t& depth;
+        explicit Depth(size_t& d) : depth(++d) {}
+        ~Depth() { --depth; }
+    } depth(deliverDepth);
+    for (Event& e : list.events) {
         Collider* a = e.a.Get();
         Collider* b = e.b.Get();
         if (!a || !b) continue;
@@ -247,8 +258,9 @@ void PhysicsWorld::Impl::Deliver(std::vector<Event>& list) {
             }
             continue;
         }
-        const Collision forA = MakeCollision(*a, *b, e.contacts, false, e.velocityA, e.velocityB);
-        const Collision forB = MakeCollision(*b, *a, e.contacts, true, e.velocityB, e.velocityA);
+        const ContactPoint* contacts = list.contacts.data() + e.firstContact;
+        FillCollision(forA, *a, *b, contacts, e.contactCount, false, e.velocityA, e.velocityB);
+        FillCollision(forB, *b, *a, contacts, e.contactCount, true, e.velocityB, e.velocityA);
         Notify(notifyScratch, *a, e.a, e.b, [&](Component& c) { c.OnCollisionEnter(forA); });
         if (e.a && e.b) Notify(notifyScratch, *b, e.b, e.a, [&](Component& c) { c.OnCollisionEnter(forB); });
     }

@@ -546,12 +546,15 @@ void PhysicsWorld::Impl::WriteBack() {
             moved.push_back(rb);
         }
     }
-    // Bodies join parent first, so the list is nearly always in order already.
-    auto shallower = [](const Rigidbody* x, const Rigidbody* y) {
-        return x->_state->depth < y->_state->depth;
-    };
-    if (!std::is_sorted(moved.begin(), moved.end(), shallower))
-        std::stable_sort(moved.begin(), moved.end(), shallower);
+    // Bodies join parent first, so the list is nearly in order: an insertion sort is stable, cheap
+    // here and, unlike std::stable_sort, needs no buffer from the heap every step.
+    for (std::size_t i = 1; i < moved.size(); ++i) {
+        Rigidbody* rb = moved[i];
+        std::size_t j = i;
+        for (; j > 0 && moved[j - 1]->_state->depth > rb->_state->depth; --j)
+            moved[j] = moved[j - 1];
+        moved[j] = rb;
+    }
     for (Rigidbody* rb : moved) {
         BodyState& st = *rb->_state;
         Transform& t = rb->transform();
