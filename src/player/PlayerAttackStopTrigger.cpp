@@ -1,0 +1,18 @@
+#include "player/PlayerAttackStopTrigger.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/scene/SceneObject.h"
+#include "player/PlayerRotationController.h"
+
+namespace Norvane::Game::Player {
+
+BOWMAN_REGISTER(PlayerAttackStopTrigger, "PlayerAttackStopTrigger");
+void PlayerAttackStopTrigger::DescribeContent(Platform::TypeBuilder<PlayerAttackStopTrigger>&) {}
+
+void PlayerAttackStopTrigger::OnTriggerEnter(Platform::Collider& other) {
+    if (!other.sceneObject().CompareTag("Player")) return;
+    if (auto* rotation = other.sceneObject().GetComponent<PlayerRotationController>())
+        rotation->ResetWeight();
+}
+
+} // namespace Norvane::Game::Player
