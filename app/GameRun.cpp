@@ -4,6 +4,8 @@
 #include "FrameStats.h"
 #include "Game.h"
 #include "Script.h"
+#include "core/GameEventWatch.h"
+#include "gameflow/LevelHandler.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/engine/Application.h"
@@ -57,10 +59,12 @@ int RunGame(const Options& options) {
     return GameRun(options).Run();
 }
 
-GameRun::GameRun(Options options) : _options(std::move(options)) {}
+GameRun::GameRun(Options options)
+    : _options(std::move(options)), _pendingLevel(_options.level.value_or(-1)) {}
 
 GameRun::~GameRun() {
     if (_hapticsListener >= 0) Haptics::RemoveListener(_hapticsListener);
+    if (_gameEventsWatched) Norvane::Systems::Core::Events::GameEventWatch::Set(nullptr);
 }
 
 bool GameRun::Fail(int code) {
@@ -168,6 +172,12 @@ bool GameRun::OpenLogs() {
         EventLog* events = _events.get();
         _hapticsListener =
             Haptics::AddListener([events](const HapticRecord& r) { events->Write("haptic", r.ToJson()); });
+        // Shots, deaths and level results too.
+        Norvane::Systems::Core::Events::GameEventWatch::Set(
+            [events](std::string_view kind, const nlohmann::json& fields) {
+                events->Write(std::string(kind), fields);
+            });
+        _gameEventsWatched = true;
     }
 
     if (!_options.scriptFile.empty()) {
@@ -202,6 +212,20 @@ bool GameRun::LoadContent() {
         "Scene " + sceneFile + ": " + std::to_string(_engine->scene().objectCount()) + " objects" +
         (contentOk && db.errors().size() == errorsBefore ? "" : " (content has faults, see above)"));
     return true;
+}
+
+// --level N: once the level handler has spawned its first level, entry N takes its place.
+void GameRun::SpawnRequestedLevel() {
+    auto* db = _engine->GetModule<Content::AssetDatabase>();
+    auto* handler = db ? db->Find<Norvane::Game::LevelHandler>("LevelHandler") : nullptr;
+    if (!handler) {
+        EngineLog::Error("--level: the content has no LevelHandler");
+        _pendingLevel = -1;
+        return;
+    }
+    if (!handler->IsInitialized()) return;
+    handler->SpawnLevel(_pendingLevel);
+    _pendingLevel = -1;
 }
 
 double GameRun::playClock() const {
@@ -303,6 +327,7 @@ bool GameRun::Frame() {
     _stats->BeginFrame();
     const auto tickStart = Clock::now();
     _engine->Tick(delta);
+    if (_pendingLevel >= 0) SpawnRequestedLevel();
     const double tick = std::chrono::duration<double>(Clock::now() - tickStart).count();
     _stats->EndFrame(tick, _render->framesDrawn() != drawnBefore ? _render->stats().seconds : 0.0);
     if (_render->screenshotsWritten() != _screenshotsWritten) {

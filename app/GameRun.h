@@ -65,6 +65,7 @@ private:
     void HandleKey(Platform::KeyCode key);
     void DeliverScript(int64_t pass);
     void ApplyPause();
+    void SpawnRequestedLevel();
 
     Options _options;
     int _exitCode = 0;
@@ -82,6 +83,9 @@ private:
 
     std::unique_ptr<EventLog> _events;
     int _hapticsListener = -1;
+    bool _gameEventsWatched = false;
+    // The --level entry still to spawn; -1 once spawned, or when none was asked for.
+    int _pendingLevel = -1;
     std::unique_ptr<Script> _script;
 
     bool _fixedFrames = false;

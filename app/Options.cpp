@@ -50,6 +50,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option(
         "--scene", o.scene,
         "Scene of the content's scenes/ folder to start in (default: the one game.json names, else main)");
+    int levelValue = 0;
+    auto* level =
+        app.add_option("--level", levelValue,
+                       "Play catalogue entry N (the level number is set to N, as the level selector does)")
+            ->check(CLI::NonNegativeNumber);
     auto* frames = app.add_option("--frames", "Stop after this many frames")->check(FrameCount());
     auto* seconds = app.add_option("--seconds", "Stop after this many seconds of play (unscaled time)")
                         ->check(Seconds(false));
@@ -72,6 +77,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
         return std::nullopt;
     }
     if (*seed) o.seed = seedValue;
+    if (*level) o.level = levelValue;
     if (*frames) o.frames = frames->as<int64_t>();
     if (*seconds) o.seconds = seconds->as<double>();
     return o;

@@ -13,6 +13,8 @@ struct Options {
     // A scene of the content's scenes/ folder, without ".json"; empty: the scene game.json
     // names, else "main".
     std::string scene;
+    // The level to spawn once the level handler is ready.
+    std::optional<int> level;
     std::optional<int64_t> frames;
     // Seconds of unscaled (real game) time.
     std::optional<double> seconds;

@@ -36,7 +36,7 @@ int EnemyDamageHandler::Saturation() {
 
 void EnemyDamageHandler::Awake() {
     _ragdollCollision = GetComponent<RagdollCollisionHandler>();
-    _animator = GetComponent<Platform::Animator>();
+    _animator = GetComponentInChildren<Platform::Animator>(true);
     _rigidbody = GetComponent<Platform::Rigidbody>();
     _collider = GetComponent<Platform::Collider>();
 }

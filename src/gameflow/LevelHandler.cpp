@@ -1,5 +1,6 @@
 #include "gameflow/LevelHandler.h"
 
+#include "core/GameEventWatch.h"
 #include "core/Log.h"
 #include "platform/content/FieldCodecs.h"
 #include "platform/scene/Scene.h"
@@ -103,6 +104,11 @@ void LevelHandler::Raise(const Platform::Ref<SimpleEvent>& channel) {
     if (SimpleEvent* c = channel.Get()) c->Invoke();
 }
 
+void LevelHandler::Report(const char* result, int32_t number) {
+    using Systems::Core::Events::GameEventWatch;
+    if (GameEventWatch::active()) GameEventWatch::Report("level", {{"result", result}, {"level", number}});
+}
+
 void LevelHandler::OnStart() {
     LumettaSDK::Analytics::GetLevel(CurrentNumber()).ProgressionStart();
 }
@@ -111,6 +117,7 @@ void LevelHandler::OnLevelComplete() {
     const int32_t number = CurrentNumber();
     LumettaSDK::Analytics::GetLevel(number).ProgressionComplete();
     LumettaSDK::Analytics::CustomEvent("level_complete", static_cast<float>(number));
+    Report("complete", number);
     if (_currentLevel) _currentLevel->SetValue(number + 1);
 }
 
@@ -118,6 +125,7 @@ void LevelHandler::OnLevelFailed() {
     const int32_t number = CurrentNumber();
     LumettaSDK::Analytics::GetLevel(number).ProgressionFailed();
     LumettaSDK::Analytics::CustomEvent("level_failed", static_cast<float>(number));
+    Report("failed", number);
 }
 
 } // namespace Norvane::Game

@@ -44,6 +44,8 @@ private:
     // The entry shown for level number n; null when the catalogue is empty.
     const Level* LevelFor(int32_t levelNumber) const;
     static void Raise(const Platform::Ref<Systems::Core::Events::SimpleEvent>& channel);
+    // The run's event log hears of each result.
+    static void Report(const char* result, int32_t number);
 
     Platform::Ref<Systems::Core::Events::SimpleEvent> _onLevelSpawned;
     Platform::Ref<Systems::Core::Events::SimpleEvent> _onSlowMotionEnd;

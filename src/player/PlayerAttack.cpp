@@ -38,7 +38,7 @@ int PlayerAttack::Reload() {
 void PlayerAttack::Awake() {
     if (const Platform::SceneObject* origin = _arrowOrigin.Get())
         _bowSkinnedMesh = origin->GetComponent<Platform::SkinnedMeshRenderer>();
-    _animator = GetComponent<Platform::Animator>();
+    _animator = GetComponentInChildren<Platform::Animator>(true);
     _playerRotationController = GetComponent<PlayerRotationController>();
 }
 

@@ -39,8 +39,8 @@ int PlayerRotationController::RightSide() {
 }
 
 void PlayerRotationController::Awake() {
-    _rigBuilder = GetComponent<Platform::RigBuilder>();
-    _animator = GetComponent<Platform::Animator>();
+    _rigBuilder = GetComponentInChildren<Platform::RigBuilder>(true);
+    _animator = GetComponentInChildren<Platform::Animator>(true);
     _camera = Platform::Camera::main();
     if (const Platform::SceneObject* bow = _bow.Get()) {
         _bowLeftPosition = bow->transform().localPosition();
