@@ -1,0 +1,110 @@
+// The first level played through the executable: scripted taps at the enemies' heads clear
+// both encounters, the finish completes the level, and continue brings the second level.
+#include "E2eSupport.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+using namespace E2e;
+
+namespace {
+
+const std::string Head = "Model/mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Spine2/"
+                         "mixamorig:Neck/mixamorig:Head";
+
+std::string TapAt(double at, const std::string& encounter, const std::string& enemy) {
+    return "{\"at\": " + std::to_string(at) + ", \"tap\": \"Level parent/Level01/" + encounter + "/" + enemy +
+           "/" + Head + "\"}\n";
+}
+
+// Line numbers of the log's lines that `pick` accepts.
+template <class Pick> std::vector<size_t> Lines(const Result& r, Pick pick) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < r.events.size(); ++i)
+        if (pick(r.events[i])) out.push_back(i);
+    return out;
+}
+std::vector<size_t> RaiseLines(const Result& r, const std::string& name) {
+    return Lines(r, [&](const nlohmann::json& e) { return e["event"] == "channel" && e["name"] == name; });
+}
+
+TEST(CombatRun, ScriptedTapsClearTheFirstLevelAndContinueSpawnsTheNext) {
+    const fs::path dir = FreshDir("combat");
+    const fs::path script =
+        WriteFile(dir / "taps.jsonl",
+                  "{\"at\": 0.5, \"tap\": [540, 960]}\n" + TapAt(5.0, "Encounter 1", "Enemy A") +
+                      TapAt(5.8, "Encounter 1", "Enemy B") + TapAt(13.0, "Encounter 2", "Enemy A") +
+                      TapAt(13.8, "Encounter 2", "Enemy B") + TapAt(14.6, "Encounter 2", "Enemy C") +
+                      "{\"at\": 22, \"tap\": \"Canvas/Complete "
+                      "Screen/Content/Continue\"}\n");
+    const Result r =
+        Bowman("combat", "--headless --fast --seed 3 --seconds 23 --script '" + script.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    // Slow motion starts, the group's kills follow, the last kill clears the group, and the
+    // finish completes the level after the second group.
+    const auto slow = RaiseLines(r, "OnSlowMotionStart");
+    const auto kills = RaiseLines(r, "OnEnemyKill");
+    const auto clears = RaiseLines(r, "OnTargetGroupClear");
+    const auto complete = RaiseLines(r, "OnLevelComplete");
+    const auto result = Lines(r, [](const nlohmann::json& e) { return e["event"] == "level"; });
+    ASSERT_EQ(kills.size(), 5u);
+    ASSERT_EQ(clears.size(), 2u);
+    ASSERT_EQ(complete.size(), 1u);
+    ASSERT_EQ(result.size(), 1u);
+    ASSERT_FALSE(slow.empty());
+    EXPECT_LT(slow.front(), kills[0]);
+    // The clear is raised inside the last kill's death, before its kill channel.
+    EXPECT_EQ(r.events[clears[0]]["frame"], r.events[kills[1]]["frame"]);
+    EXPECT_LT(kills[0], clears[0]);
+    EXPECT_LT(clears[0], kills[2]);
+    EXPECT_TRUE(std::any_of(slow.begin(), slow.end(), [&](size_t i) {
+        return i > clears[0] && i < kills[2];
+    })) << "the second encounter starts its own slow motion";
+    EXPECT_EQ(r.events[clears[1]]["frame"], r.events[kills[4]]["frame"]);
+    EXPECT_LT(kills[3], clears[1]);
+    EXPECT_LT(clears[1], complete[0]);
+    EXPECT_EQ(r.events[result[0]]["result"], "complete");
+    EXPECT_EQ(r.events[result[0]]["level"], 0);
+
+    // Every shot flew at the enemy tapped, every death was a head shot at slowed time, and each
+    // clear came after its group's kills.
+    const auto shots = r.OfKind("shot");
+    ASSERT_EQ(shots.size(), 5u);
+    for (const auto& s : shots) {
+        EXPECT_FALSE(s["target"].is_null());
+        EXPECT_NEAR(s["aim"][1].get<double>(), 1.6, 0.05) << "aimed at the head";
+    }
+    const auto deaths = r.OfKind("death");
+    ASSERT_EQ(deaths.size(), 5u);
+    for (const auto& d : deaths) {
+        EXPECT_TRUE(d["headShot"].get<bool>());
+        EXPECT_NEAR(d["timeScale"].get<double>(), 0.2, 1e-4);
+    }
+    std::vector<std::string> names;
+    for (const auto& d : deaths)
+        names.push_back(d["name"]);
+    EXPECT_EQ(names, (std::vector<std::string>{"Enemy A", "Enemy B", "Enemy A", "Enemy B", "Enemy C"}));
+    // Each clear ends slow motion after its delay of real time, though time runs at 0.2.
+    const auto ends = r.Raises("OnSlowMotionEnd");
+    ASSERT_GE(ends.size(), 3u); // the spawn's, then one per clear
+    EXPECT_NEAR(ends[1]["unscaledTime"].get<double>() - r.events[clears[0]]["unscaledTime"].get<double>(),
+                1.0, 0.03);
+
+    // Continue spawned the next level, and the advanced number was saved on quit.
+    ASSERT_EQ(r.Raises("OnContinue").size(), 1u);
+    EXPECT_EQ(r.Raises("OnLevelSpawned").size(), 2u);
+    const auto data = nlohmann::json::parse(ReadAll(r.dir / "data" / "data.pv"));
+    EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], 1);
+}
+
+TEST(CombatRun, LevelOptionSpawnsThatCatalogueEntry) {
+    const Result r = Bowman("level", "--headless --fast --seconds 1 --level 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // The handler's own spawn, then entry 1 in its place; the number is saved as the selector sets it.
+    EXPECT_EQ(r.Raises("OnLevelSpawned").size(), 2u);
+    const auto data = nlohmann::json::parse(ReadAll(r.dir / "data" / "data.pv"));
+    EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], 1);
+}
+
+} // namespace
