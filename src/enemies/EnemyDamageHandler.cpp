@@ -4,6 +4,7 @@
 #include "core/IStoppable.h"
 #include "core/Log.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Shader.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/Layers.h"
@@ -125,16 +126,19 @@ void EnemyDamageHandler::Die(float height, float force) {
 
     using Systems::Core::Events::GameEventWatch;
     if (GameEventWatch::active())
-        Platform::Routines::CallDelayed(
-            0.0f,
-            [name = sceneObject().name(), headShoot] {
-                GameEventWatch::Report(
-                    "death",
-                    {{"name", name}, {"headShot", headShoot}, {"timeScale", Platform::Time::timeScale()}});
-            },
-            Platform::Segment::RealtimeUpdate);
+        Platform::Routines::Run(ReportDeath(sceneObject().name(), headShoot),
+                                Platform::Segment::RealtimeUpdate);
     Platform::Routines::Run(PushHead(Platform::Ref<EnemyDamageHandler>(this), force),
                             Platform::Segment::RealtimeUpdate);
+}
+
+Platform::Routine EnemyDamageHandler::ReportDeath(std::string name, bool headShoot) {
+    // The slow motion a death starts lands at the next tween update, which may come after the
+    // next frame's routines; two frames on, the line tells the time scale the death left.
+    co_await Platform::NextFrame();
+    co_await Platform::NextFrame();
+    Systems::Core::Events::GameEventWatch::Report(
+        "death", {{"name", name}, {"headShot", headShoot}, {"timeScale", Platform::Time::timeScale()}});
 }
 
 Platform::Routine EnemyDamageHandler::PushHead(Platform::Ref<EnemyDamageHandler> self, float force) {
@@ -145,6 +149,9 @@ Platform::Routine EnemyDamageHandler::PushHead(Platform::Ref<EnemyDamageHandler>
     Platform::SceneObject* head = self->_head.Get();
     if (!head) co_return;
     if (Platform::Rigidbody* rb = head->GetComponent<Platform::Rigidbody>()) {
+        // The limbs turned dynamic at the death; a frame without a physics step since then has
+        // not told the world yet, and an impulse on a body it still holds kinematic is lost.
+        Platform::Physics::SyncTransforms();
         const Platform::Transform& t = head->transform();
         rb->AddForce(force * (2.0f * t.up() - t.forward()), Platform::ForceMode::Impulse);
     }

@@ -52,6 +52,7 @@ private:
     void OnArrowHit(Platform::Transform* arrow);
     void SpawnBlood(const Platform::Vector3& at) const;
     static Platform::Routine PushHead(Platform::Ref<EnemyDamageHandler> self, float force);
+    static Platform::Routine ReportDeath(std::string name, bool headShoot);
 
     Platform::Ref<Platform::SceneObject> _neck;
     Platform::Ref<Platform::SceneObject> _head;
