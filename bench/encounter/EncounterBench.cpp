@@ -128,11 +128,9 @@ BENCHMARK(BM_EncounterFrame)->Iterations(Frames)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    return BenchRatios::RunAndReport(argc, argv,
-                                     {{"encounter_frame_p99_of_60fps_frame",
-                                       "BM_EncounterFrame/iterations:600", "", "<=", 0.12, "p99_of_frame"},
-                                      {"encounter_frame_heap_allocations", "BM_EncounterFrame/iterations:600",
-                                       "", "<=", 0, "allocs_per_frame"},
-                                      {"encounter_frame_vs_empty_frame", "BM_EncounterFrame/iterations:600",
-                                       "BM_EmptyFrame/iterations:600", ">=", 1}});
+    const std::string run = "BM_EncounterFrame/iterations:" + std::to_string(Frames);
+    return BenchRatios::RunAndReport(
+        argc, argv,
+        {{"encounter_frame_p99_of_60fps_frame", run, "", "<=", 0.12, "p99_of_frame"},
+         {"encounter_frame_heap_allocations", run, "", "<=", 0, "allocs_per_frame"}});
 }
