@@ -2,7 +2,10 @@
 // The --events file: one JSON object a line, each with its kind ("event"), the frame and the
 // scaled and unscaled time, e.g.
 //   {"event":"channel","name":"OnStart","frame":42,"time":0.683,"unscaledTime":0.683}
-// Channel raises are recorded from the moment the log is opened until it is closed.
+// Channel raises are recorded from the moment the log is opened until it is closed. The game
+// adds a line per shot ({"event":"shot","aim":[x,y,z],"target":"Enemy A" or null}), per enemy
+// death ({"event":"death","name":..,"headShot":..,"timeScale":..}) and per level result
+// ({"event":"level","result":"complete" or "failed","level":n}).
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
