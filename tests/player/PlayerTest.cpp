@@ -5,9 +5,11 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/MultiAimConstraint.h"
 #include "platform/animation/Rig.h"
+#include "platform/app/Application.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Arrow.h"
 #include "player/CustomInput.h"
+#include "player/InputArea.h"
 #include "player/PlayerAttack.h"
 #include "player/PlayerMovement.h"
 #include "player/PlayerRotationController.h"
@@ -287,6 +289,40 @@ TEST_F(Combat, ArrowsFlyOnRealTimeThroughTheAimPointAndRestAtWalls) {
     engine.Advance(1.0f);
     EXPECT_TRUE(walled.arrow) << "an arrow at a wall stays";
     EXPECT_EQ(walled.stops.count, 1);
+}
+
+} // namespace
+
+namespace {
+
+struct RelayLog : Object {
+    std::vector<std::string> heard;
+    void Down() { heard.push_back("down"); }
+    void Touch() { heard.push_back("touch channel"); }
+    void Drag(const PointerEventData& d) {
+        heard.push_back("drag " + std::to_string(static_cast<int>(d.position.x)));
+    }
+};
+
+TEST_F(Combat, TheInputAreaRelaysPressesBeforeTheTouchChannelAndFixes60Fps) {
+    Application::SetTargetFrameRate(30);
+    ASSERT_TRUE(
+        db->LoadText("area.json", R"({ "assets": [ { "type": "Template", "name": "Area", "components": [
+        { "type": "InputArea", "_customInput": "@PlayerInput", "_onTouchDown": "@OnTouchDown" } ] } ] })"));
+    SceneObject& area = Spawn("Area", Vectors::zero);
+    EXPECT_EQ(Application::targetFrameRate(), 60);
+    RelayLog log;
+    auto& input = Asset<CustomInput>("PlayerInput");
+    input.onPointerDown += Norvane::Action<>::Of(&log, &RelayLog::Down);
+    input.onDrag += Norvane::Action<PointerEventData>::Of(&log, &RelayLog::Drag);
+    Channel("OnTouchDown").Subscribe(Norvane::Action<>::Of(&log, &RelayLog::Touch));
+    auto* relay = area.GetComponent<Norvane::Game::Player::InputArea>();
+    PointerEventData data;
+    data.position = {120, 300};
+    relay->OnPointerDown(data);
+    relay->OnDrag(data);
+    relay->OnPointerUp(data); // nobody listens: nothing happens
+    EXPECT_EQ(log.heard, (std::vector<std::string>{"down", "touch channel", "drag 120"}));
 }
 
 } // namespace
