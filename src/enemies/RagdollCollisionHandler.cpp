@@ -25,7 +25,6 @@ void RagdollCollisionHandler::Stop() {
 }
 
 void RagdollCollisionHandler::OnLimbCollision(Platform::Transform* limb, Platform::Transform* arrow) {
-    if (!isActiveAndEnabled()) return;
     onCollisionWith.Invoke(limb, arrow);
     onCollision.Invoke(arrow);
 }

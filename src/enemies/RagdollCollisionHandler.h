@@ -21,7 +21,8 @@ public:
     MulticastAction<Platform::Transform*, Platform::Transform*> onCollisionWith;
 
     void Awake() override;
-    // Ends the forwarding for good.
+    // Both end the forwarding for good: the limbs are attached once, when created.
+    void OnDisable() override { Stop(); }
     void Stop() override;
 
     const std::vector<Platform::Ref<RagdollCollision>>& limbs() const { return _ragdollCollisions; }
