@@ -2,6 +2,7 @@
 // the death sequence and its order, and the push that follows a frame later.
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyDamageHandler.h"
+#include "enemies/EnemyExplodeController.h"
 #include "enemies/RagdollCollision.h"
 #include "gameflow/ComboSystem.h"
 #include "platform/animation/Animator.h"
@@ -184,6 +185,54 @@ TEST_F(Enemy, ARealArrowFlownAtTheHeadKillsThroughBullet) {
     // The arrow sticks in the limb it struck.
     EXPECT_TRUE(arrow.transform().IsChildOf(enemy->transform()));
     EXPECT_FALSE(arrow.GetComponent<Collider>()->enabled());
+}
+
+} // namespace
+
+namespace {
+
+const char* const ReactionContent = R"({ "assets": [
+  { "type": "Template", "name": "BlastEnemy", "children": [
+    { "template": "@Enemy", "name": "Enemy", "components": [
+      { "type": "EnemyExplodeController", "_spine": "#Enemy/Model/mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1:Rigidbody",
+        "_bloodParticles": "@BloodSplash", "_explosionForce": 600 } ] } ] }
+] })";
+
+TEST_F(Enemy, TheExplodeControllerKillsAndThrowsTheSpineFromTheBlast) {
+    ASSERT_TRUE(db->LoadText("reaction.json", ReactionContent))
+        << (db->errors().empty() ? "" : db->errors().back().ToString());
+    SceneObject& holder = Spawn("BlastEnemy", {6, 0, 8});
+    SceneObject& blasted = Child(holder, "Enemy");
+    engine.Advance(0.1f);
+    SceneObject& origin = engine.scene().CreateObject("Barrel");
+    origin.transform().SetPosition({4, 1, 8}); // to the enemy's left (-X)
+    blasted.GetComponent<Norvane::Game::Enemy::EnemyExplodeController>()->Explode(origin.transform());
+    EXPECT_TRUE(blasted.GetComponent<EnemyController>()->IsDead());
+    engine.AdvanceFrames(3);
+    EXPECT_GT(Child(blasted, "mixamorig:Spine1").GetComponent<Rigidbody>()->velocity().x, 0.5f)
+        << "thrown away";
+    const auto deaths = Reports("death");
+    ASSERT_EQ(deaths.size(), 1u);
+    EXPECT_FALSE(deaths[0]["headShot"].get<bool>());
+}
+
+TEST_F(Enemy, ThePlayerEnteringItsVolumeStartsSlowMotionOnceUnlessItDiesFirst) {
+    Raises& starts = Listen("OnSlowMotionStart");
+    SceneObject& player = Spawn("Player", {0, 0, -20});
+    SceneObject& early = Spawn("Enemy", {0, 0, -30}, 0.0f); // killed during its delay
+    engine.Advance(0.2f);
+    player.transform().SetPosition({0, 0, 0}); // inside the first enemy's 9 m volume
+    engine.AdvanceFrames(2);
+    EXPECT_EQ(starts.count, 0) << "after its delay";
+    engine.Advance(0.15f);
+    EXPECT_EQ(starts.count, 1);
+    player.transform().SetPosition({0, 0, 3}); // in and out again
+    engine.AdvanceFrames(2);
+    player.transform().SetPosition({0, 0, -25});
+    engine.AdvanceFrames(2);
+    early.GetComponent<EnemyDamageHandler>()->Die(1.0f, 10.0f);
+    engine.Advance(1.0f);
+    EXPECT_EQ(starts.count, 1) << "once per enemy, and none from one that died meanwhile";
 }
 
 } // namespace
