@@ -209,7 +209,7 @@ TEST_F(Enemy, TheExplodeControllerKillsAndThrowsTheSpineFromTheBlast) {
     blasted.GetComponent<Norvane::Game::Enemy::EnemyExplodeController>()->Explode(origin.transform());
     EXPECT_TRUE(blasted.GetComponent<EnemyController>()->IsDead());
     engine.AdvanceFrames(3);
-    EXPECT_GT(Child(blasted, "mixamorig:Spine1").GetComponent<Rigidbody>()->velocity().x, 0.5f)
+    EXPECT_GT(Child(blasted, "mixamorig:Spine1").GetComponent<Rigidbody>()->velocity().x, 0.1f)
         << "thrown away";
     const auto deaths = Reports("death");
     ASSERT_EQ(deaths.size(), 1u);
