@@ -98,13 +98,34 @@ TEST(CombatRun, ScriptedTapsClearTheFirstLevelAndContinueSpawnsTheNext) {
     EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], 1);
 }
 
-TEST(CombatRun, LevelOptionSpawnsThatCatalogueEntry) {
-    const Result r = Bowman("level", "--headless --fast --seconds 1 --level 1");
+TEST(CombatRun, TheSecondLevelFromLevelOptionLeadsBackToTheFirst) {
+    const fs::path dir = FreshDir("second");
+    const std::string at = "Level parent/Level02/Encounter 1/";
+    const fs::path script = WriteFile(
+        dir / "taps.jsonl", "{\"at\": 0.5, \"tap\": [540, 960]}\n"
+                            "{\"at\": 4.5, \"tap\": \"" +
+                                at + "Enemy A/" + Head +
+                                "\"}\n"
+                                "{\"at\": 5.3, \"tap\": \"" +
+                                at + "Enemy B/" + Head +
+                                "\"}\n"
+                                "{\"at\": 13, \"tap\": \"Canvas/Complete Screen/Content/Continue\"}\n"
+                                "{\"at\": 13.5, \"tap\": \"Level parent/Level01/Path\"}\n");
+    const Result r =
+        Bowman("second", "--headless --fast --seconds 14 --level 1 --script '" + script.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    // The handler's own spawn, then entry 1 in its place; the number is saved as the selector sets it.
-    EXPECT_EQ(r.Raises("OnLevelSpawned").size(), 2u);
+    // The handler's own spawn, then entry 1 in its place.
+    EXPECT_EQ(r.Raises("OnLevelSpawned").size(), 3u);
+    const auto results = r.OfKind("level");
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0]["level"], 1);
+    EXPECT_EQ(r.OfKind("death").size(), 2u);
+    // Level number 2 shows the first entry again: its path is on screen after continue.
+    const auto taps = r.OfKind("script");
+    ASSERT_EQ(taps.size(), 5u);
+    EXPECT_TRUE(taps[4].contains("x")) << "Level01 was spawned";
     const auto data = nlohmann::json::parse(ReadAll(r.dir / "data" / "data.pv"));
-    EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], 1);
+    EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], 2);
 }
 
 } // namespace
