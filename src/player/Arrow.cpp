@@ -26,21 +26,33 @@ void Arrow::Fly(Platform::Tween tween) {
                      });
 }
 
+Platform::Tween Arrow::FlightTo(const Platform::Vector3& end) {
+    // The transform, not the body: the physics steps sweep a body moved this way for everything
+    // it passes, however thin, where a body move would push its way through.
+    return Platform::Tweens::Move(transform(), end, _speed);
+}
+
 void Arrow::Move(const Platform::Vector3& targetPos) {
     if (Platform::SceneObject* trail = _trail.Get()) trail->SetActive(true);
     isMoving = true;
-    Fly(Platform::Tweens::Move(transform(), targetPos + Overshoot * transform().forward(), _speed));
+    Fly(FlightTo(targetPos + Overshoot * transform().forward()));
 }
 
 void Arrow::Move() {
     transform().SetParent(nullptr, true);
     if (Platform::SceneObject* trail = _trail.Get()) trail->SetActive(true);
     isMoving = true;
-    Fly(Platform::Tweens::Move(transform(), _distance * transform().forward(), _speed).SetRelative());
+    Fly(FlightTo(transform().position() + _distance * transform().forward()));
 }
 
 void Arrow::UpdateSpeed() {
     if (_moveTween.IsActive()) _moveTween.SetTimeScale(_moveTween.timeScale() / CarrySlowdown);
+}
+
+void Arrow::StopAt(const Platform::Collision& collision) {
+    _moveTween.Kill();
+    // A step may carry the arrow past what it met; it stops where it first touched.
+    if (collision.contactCount() > 0) transform().SetPosition(collision.GetContact(0).point);
 }
 
 void Arrow::OnCollisionEnter(const Platform::Collision& collision) {
@@ -49,13 +61,13 @@ void Arrow::OnCollisionEnter(const Platform::Collision& collision) {
     if (other->CompareTag("Target")) {
         const auto* limb = other->GetComponent<Enemy::RagdollCollision>();
         if (!limb || limb->hangable) return;
-        _moveTween.Kill();
+        StopAt(collision);
         onDestroy.Invoke();
         if (Platform::Collider* c = _collider.Get()) c->SetEnabled(false);
         if (Platform::Rigidbody* rb = _rigidbody.Get()) rb->SetIsKinematic(true);
         transform().SetParent(&other->transform(), true);
     } else if (other->CompareTag("Wall")) {
-        _moveTween.Kill();
+        StopAt(collision);
         onDestroy.Invoke();
         if (Platform::Rigidbody* rb = _rigidbody.Get()) rb->SetIsKinematic(true);
     }

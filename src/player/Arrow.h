@@ -32,6 +32,8 @@ public:
     const Platform::Tween& flight() const { return _moveTween; }
 
 private:
+    Platform::Tween FlightTo(const Platform::Vector3& end);
+    void StopAt(const Platform::Collision& collision);
     void Fly(Platform::Tween tween);
 
     Platform::Ref<Platform::SceneObject> _trail;

@@ -263,10 +263,10 @@ struct StopCounter : Object {
 
 TEST_F(Combat, ArrowsFlyOnRealTimeThroughTheAimPointAndRestAtWalls) {
     // Speed 40 at time scale 0.2: a point 20 units off is reached in 0.5 s of real time.
-    Wall({5, 1, 10}, {2, 4, 0.2f});
-    // As a death slows time: the physics step shrinks with the scale, so steps still come every
-    // frame; the arrow's collider is longer than a frame's flight, so it cannot skip the wall.
-    Asset<Norvane::Game::TimeScalingSystem>("TimeScalingSystem").SlowMotion(0.2f, 0.0f);
+    // A wall two centimetres thick, and time slowed without shortening the physics step: the
+    // arrow moves four metres between steps, and its sweep still finds the wall.
+    Wall({5, 1, 10}, {2, 4, 0.02f});
+    Time::SetTimeScale(0.2f);
     struct Flight {
         Ref<SceneObject> arrow;
         StopCounter stops;
@@ -281,7 +281,7 @@ TEST_F(Combat, ArrowsFlyOnRealTimeThroughTheAimPointAndRestAtWalls) {
     ASSERT_TRUE(open.arrow);
     EXPECT_NEAR(open.arrow->transform().position().z, 20.0f, 0.05f);
     ASSERT_TRUE(walled.arrow);
-    EXPECT_LT(walled.arrow->transform().position().z, 10.5f) << "stopped at the wall";
+    EXPECT_NEAR(walled.arrow->transform().position().z, 9.99f, 0.05f) << "stopped where it met the wall";
     EXPECT_TRUE(walled.arrow->GetComponent<Rigidbody>()->isKinematic());
     engine.Advance(0.125f + 2 * Engine::TestFrame);
     EXPECT_FALSE(open.arrow) << "gone 5 units past the aim point";
