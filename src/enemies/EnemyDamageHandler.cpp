@@ -4,7 +4,6 @@
 #include "core/IStoppable.h"
 #include "core/Log.h"
 #include "platform/haptics/Haptics.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/Shader.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/Layers.h"
@@ -149,9 +148,6 @@ Platform::Routine EnemyDamageHandler::PushHead(Platform::Ref<EnemyDamageHandler>
     Platform::SceneObject* head = self->_head.Get();
     if (!head) co_return;
     if (Platform::Rigidbody* rb = head->GetComponent<Platform::Rigidbody>()) {
-        // The limbs turned dynamic at the death; a frame without a physics step since then has
-        // not told the world yet, and an impulse on a body it still holds kinematic is lost.
-        Platform::Physics::SyncTransforms();
         const Platform::Transform& t = head->transform();
         rb->AddForce(force * (2.0f * t.up() - t.forward()), Platform::ForceMode::Impulse);
     }
