@@ -94,9 +94,10 @@ void EnemyDamageHandler::Explode(Platform::Transform&) {
 void EnemyDamageHandler::Die(float height, float force) {
     _isDead = true;
     if (Platform::Collider* c = _collider.Get()) c->SetEnabled(false);
-    Platform::Haptics::Impulse(Platform::HapticImpact::Heavy, 1.2f, 1.2f, 80);
+    Platform::Haptics::Impulse(Platform::HapticImpact::Heavy, DeathPulseIntensity, DeathPulseSharpness,
+                               DeathPulseMilliseconds);
     if (TimeScalingSystem* system = _timeScalingSystem.Get())
-        system->SlowMotion(0.2f, 0.0f);
+        system->SlowMotion(DeathTimeScale, 0.0f);
     else
         Log::Error("no time scaling system", sceneObject().name());
 

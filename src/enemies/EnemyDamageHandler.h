@@ -24,6 +24,10 @@ class EnemyDamageHandler : public Platform::Component, public IExplodable {
 public:
     static constexpr float HeadHitCost = 2.0f;
     static constexpr float BodyHitCost = 1.0f;
+    static constexpr float DeathTimeScale = 0.2f; // at once
+    static constexpr float DeathPulseIntensity = 1.2f;
+    static constexpr float DeathPulseSharpness = 1.2f;
+    static constexpr int DeathPulseMilliseconds = 80; // where the device takes a duration
     static constexpr float GreyOutSaturation = -2.0f;
     static constexpr float GreyOutDuration = 0.5f; // seconds of real time
     static constexpr float ArrowPush = 10.0f;
