@@ -3,6 +3,8 @@
 #include "SandboxComponents.h"
 #include "audio/AudioTypes.h"
 #include "core/CoreTypes.h"
+#include "enemies/EnemiesTypes.h"
+#include "gameflow/EncounterTypes.h"
 #include "gameflow/GameflowTypes.h"
 #include "persistence/PersistenceTypes.h"
 #include "platform/animation/AnimationTypes.h"
@@ -15,6 +17,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UITypes.h"
+#include "player/PlayerTypes.h"
 #include "ui/UITypes.h"
 
 void RegisterGameTypes() {
@@ -31,6 +34,9 @@ void RegisterGameTypes() {
     Bowman::RegisterPersistenceTypes();
     Bowman::RegisterGameflowTypes();
     Bowman::RegisterAudioTypes();
+    Bowman::RegisterEnemiesTypes();
+    Bowman::RegisterPlayerTypes();
+    Bowman::RegisterEncounterTypes();
     Bowman::RegisterUITypes();
 
     using Platform::TypeRegistry;

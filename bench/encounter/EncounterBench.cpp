@@ -2,19 +2,20 @@
 // arrows in flight and two ragdolls falling, at the slow motion a kill leaves. Each iteration is
 // one frame of logic, animation and physics (no drawing); the figures are the 99th percentile
 // of those frames as a fraction of a 60 fps frame, and the heap allocations per frame once warm.
+#include "GameTypes.h"
 #include "RatioReporter.h"
 #include "core/GameEventWatch.h"
 #include "enemies/EnemyDamageHandler.h"
 #include "gameflow/TimeScalingSystem.h"
-#include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/Template.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Input.h"
-#include "platform/render/Screen.h"
 #include "platform/ui/UIModule.h"
+#include "platform/window/Input.h"
+#include "platform/window/Screen.h"
 #include "player/Arrow.h"
 #include "player/PlayerRotationController.h"
 
@@ -128,6 +129,7 @@ BENCHMARK(BM_EncounterFrame)->Iterations(Frames)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    RegisterGameTypes();
     const std::string run = "BM_EncounterFrame/iterations:" + std::to_string(Frames);
     return BenchRatios::RunAndReport(
         argc, argv,

@@ -2,7 +2,6 @@
 
 namespace Norvane::Game::Enemy {
 
-BOWMAN_REGISTER(EnemyController, "EnemyController");
 void EnemyController::DescribeContent(Platform::TypeBuilder<EnemyController>&) {}
 
 void EnemyController::Stop() {

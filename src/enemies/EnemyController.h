@@ -2,7 +2,7 @@
 // The enemy's dead flag and the one notification its other components hear when it dies.
 #include "core/Action.h"
 #include "core/IStoppable.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 namespace Norvane::Game::Enemy {

@@ -3,6 +3,7 @@
 #include "core/GameEventWatch.h"
 #include "core/IStoppable.h"
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/render/Shader.h"
 #include "platform/routines/Routines.h"
@@ -15,7 +16,6 @@ namespace Norvane::Game::Enemy {
 
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(EnemyDamageHandler, "EnemyDamageHandler");
 void EnemyDamageHandler::DescribeContent(Platform::TypeBuilder<EnemyDamageHandler>& t) {
     t.Field("_neck", &EnemyDamageHandler::_neck);
     t.Field("_head", &EnemyDamageHandler::_head);

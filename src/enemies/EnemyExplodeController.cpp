@@ -1,10 +1,10 @@
 #include "enemies/EnemyExplodeController.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/Scene.h"
 
 namespace Norvane::Game::Enemy {
 
-BOWMAN_REGISTER(EnemyExplodeController, "EnemyExplodeController");
 void EnemyExplodeController::DescribeContent(Platform::TypeBuilder<EnemyExplodeController>& t) {
     t.Field("_spine", &EnemyExplodeController::_spine);
     t.Field("_bloodParticles", &EnemyExplodeController::_bloodParticles);

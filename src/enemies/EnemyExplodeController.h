@@ -2,7 +2,7 @@
 // The other answer to a blast: the enemy dies and its spine is thrown from the blast's centre.
 #include "core/IExplodable.h"
 #include "enemies/EnemyDamageHandler.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Component.h"
 

@@ -1,10 +1,10 @@
 #include "enemies/EnemyRagdollActivator.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Norvane::Game::Enemy {
 
-BOWMAN_REGISTER(EnemyRagdollActivator, "EnemyRagdollActivator");
 void EnemyRagdollActivator::DescribeContent(Platform::TypeBuilder<EnemyRagdollActivator>& t) {
     t.Field("_rigidbodies", &EnemyRagdollActivator::_rigidbodies);
     t.Field("_colliders", &EnemyRagdollActivator::_colliders);

@@ -2,7 +2,7 @@
 // Switches the ragdoll limbs between posed by the animation and thrown by physics; the limbs
 // fall when the enemy dies.
 #include "enemies/EnemyController.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Component.h"

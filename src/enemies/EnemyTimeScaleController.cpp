@@ -1,12 +1,12 @@
 #include "enemies/EnemyTimeScaleController.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Norvane::Game::Enemy {
 
-BOWMAN_REGISTER(EnemyTimeScaleController, "EnemyTimeScaleController");
 void EnemyTimeScaleController::DescribeContent(Platform::TypeBuilder<EnemyTimeScaleController>& t) {
     t.Field("_timeScalingSystem", &EnemyTimeScaleController::_timeScalingSystem);
     t.Field("_timeScaleOrigin", &EnemyTimeScaleController::_timeScaleOrigin);

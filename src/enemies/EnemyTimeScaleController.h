@@ -5,7 +5,7 @@
 #include "core/SharedReference.h"
 #include "core/SimpleEvent.h"
 #include "gameflow/TimeScalingSystem.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/routines/RoutineHandle.h"
 #include "platform/scene/Component.h"
 

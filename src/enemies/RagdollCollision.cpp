@@ -1,12 +1,12 @@
 #include "enemies/RagdollCollision.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collision.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 
 namespace Norvane::Game::Enemy {
 
-BOWMAN_REGISTER(RagdollCollision, "RagdollCollision");
 void RagdollCollision::DescribeContent(Platform::TypeBuilder<RagdollCollision>& t) {
     t.Field("hangable", &RagdollCollision::hangable);
 }

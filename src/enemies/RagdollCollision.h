@@ -1,7 +1,7 @@
 #pragma once
 // On each ragdoll limb: reports arrows that strike it, at most one per 0.2 s of game time.
 #include "core/Action.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {

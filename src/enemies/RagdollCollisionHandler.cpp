@@ -1,10 +1,10 @@
 #include "enemies/RagdollCollisionHandler.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Norvane::Game::Enemy {
 
-BOWMAN_REGISTER(RagdollCollisionHandler, "RagdollCollisionHandler");
 void RagdollCollisionHandler::DescribeContent(Platform::TypeBuilder<RagdollCollisionHandler>&) {}
 
 void RagdollCollisionHandler::Awake() {

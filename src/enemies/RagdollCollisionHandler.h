@@ -4,7 +4,7 @@
 #include "core/Action.h"
 #include "core/IStoppable.h"
 #include "enemies/RagdollCollision.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 #include <vector>

@@ -5,6 +5,8 @@
 #include "gameflow/GravityController.h"
 #include "gameflow/Level.h"
 #include "gameflow/LevelHandler.h"
+#include "gameflow/LevelSpawnOnEvent.h"
+#include "gameflow/PlayerEventTrigger.h"
 #include "gameflow/SetParentOnAwake.h"
 #include "gameflow/SlowMotionTrigger.h"
 #include "gameflow/TimeScalingSystem.h"
@@ -22,6 +24,8 @@ void RegisterGameflowTypes() {
     TypeRegistry::Register<Norvane::Game::GravityController>("GravityController");
     TypeRegistry::Register<Level>("Level");
     TypeRegistry::Register<Norvane::Game::LevelHandler>("LevelHandler");
+    TypeRegistry::Register<Norvane::Game::LevelSpawnOnEvent>("LevelSpawnOnEvent");
+    TypeRegistry::Register<Norvane::Game::PlayerEventTrigger>("PlayerEventTrigger");
     TypeRegistry::Register<Norvane::Game::SetParentOnAwake>("SetParentOnAwake");
     TypeRegistry::Register<Norvane::Game::SlowMotionTrigger>("SlowMotionTrigger");
     TypeRegistry::Register<Norvane::Game::TimeScalingSystem>("TimeScalingSystem");

@@ -1,13 +1,13 @@
 #include "gameflow/LevelSpawnOnEvent.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Norvane::Game {
 
 using Systems::Core::Events::SimpleEvent;
 
-BOWMAN_REGISTER(LevelSpawnOnEvent, "LevelSpawnOnEvent");
 void LevelSpawnOnEvent::DescribeContent(Platform::TypeBuilder<LevelSpawnOnEvent>& t) {
     t.Field("_event", &LevelSpawnOnEvent::_event);
     t.Field("_levelHandler", &LevelSpawnOnEvent::_levelHandler);

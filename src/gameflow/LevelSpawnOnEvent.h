@@ -3,7 +3,7 @@
 // buttons' channels end a level this way.
 #include "core/SimpleEvent.h"
 #include "gameflow/LevelHandler.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 namespace Norvane::Game {

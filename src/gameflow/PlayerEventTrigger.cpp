@@ -1,12 +1,12 @@
 #include "gameflow/PlayerEventTrigger.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Norvane::Game {
 
-BOWMAN_REGISTER(PlayerEventTrigger, "PlayerEventTrigger");
 void PlayerEventTrigger::DescribeContent(Platform::TypeBuilder<PlayerEventTrigger>& t) {
     t.Field("_event", &PlayerEventTrigger::_event);
 }

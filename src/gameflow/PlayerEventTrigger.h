@@ -2,7 +2,7 @@
 // A volume in a level that raises its channel the first time the player walks into it (the
 // finish raises level complete).
 #include "core/SimpleEvent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 namespace Norvane::Game {

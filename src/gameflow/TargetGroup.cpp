@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "platform/cameras/LensBrain.h"
 #include "platform/cameras/VirtualCamera.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/SceneObject.h"
@@ -12,7 +13,6 @@ namespace Norvane::Game::Enemy {
 using Systems::Core::Events::SimpleEvent;
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(TargetGroup, "TargetGroup");
 void TargetGroup::DescribeContent(Platform::TypeBuilder<TargetGroup>& t) {
     t.Field("_targets", &TargetGroup::_targets);
     t.Field("_pov", &TargetGroup::_pov);

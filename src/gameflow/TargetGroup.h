@@ -7,7 +7,7 @@
 #include "core/VirtualCameraReference.h"
 #include "enemies/EnemyController.h"
 #include "gameflow/TimeScalingSystem.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 #include "player/PlayerRotationController.h"
 

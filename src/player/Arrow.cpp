@@ -1,13 +1,13 @@
 #include "player/Arrow.h"
 
 #include "enemies/RagdollCollision.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collision.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tweens.h"
 
 namespace Norvane::Game::Player {
 
-BOWMAN_REGISTER(Arrow, "Arrow");
 void Arrow::DescribeContent(Platform::TypeBuilder<Arrow>& t) {
     t.Field("_trail", &Arrow::_trail);
     t.Field("_distance", &Arrow::_distance);

@@ -2,7 +2,7 @@
 // One arrow: flies straight at its speed on real time, through the aim point and on, and
 // sticks in the limb it strikes or rests at the wall it meets.
 #include "core/Action.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Component.h"

@@ -2,7 +2,7 @@
 // The shared input asset: the input area relays every pointer event of the screen into it, and
 // any component attaches to the notifications it needs.
 #include "core/Action.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 #include "platform/ui/EventHandlers.h"
 

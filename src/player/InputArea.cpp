@@ -1,10 +1,10 @@
 #include "player/InputArea.h"
 
-#include "platform/app/Application.h"
+#include "platform/content/FieldCodecs.h"
+#include "platform/engine/Application.h"
 
 namespace Norvane::Game::Player {
 
-BOWMAN_REGISTER(InputArea, "InputArea");
 void InputArea::DescribeContent(Platform::TypeBuilder<InputArea>& t) {
     t.Field("_customInput", &InputArea::_customInput);
     t.Field("_onTouchDown", &InputArea::_onTouchDown);

@@ -2,7 +2,7 @@
 // The screen-filling UI element behind every other: relays its pointer events into the input
 // asset and raises the touch-down channel on each press.
 #include "core/SimpleEvent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/EventHandlers.h"
 #include "player/CustomInput.h"

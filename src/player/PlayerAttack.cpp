@@ -3,6 +3,7 @@
 #include "core/GameEventWatch.h"
 #include "core/Log.h"
 #include "platform/animation/AnimationTweens.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
@@ -14,7 +15,6 @@ using Systems::Core::Events::GameEventWatch;
 using Systems::Core::Events::SimpleEvent;
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(PlayerAttack, "PlayerAttack");
 void PlayerAttack::DescribeContent(Platform::TypeBuilder<PlayerAttack>& t) {
     t.Field("_releasingBow", &PlayerAttack::_releasingBow);
     t.Field("_customInput", &PlayerAttack::_customInput);

@@ -9,7 +9,7 @@
 #include "gameflow/LevelHandler.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/SkinnedMeshRenderer.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/routines/RoutineHandle.h"
 #include "platform/scene/Component.h"
 #include "platform/tween/Tween.h"

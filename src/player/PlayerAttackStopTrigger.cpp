@@ -1,12 +1,12 @@
 #include "player/PlayerAttackStopTrigger.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 #include "player/PlayerRotationController.h"
 
 namespace Norvane::Game::Player {
 
-BOWMAN_REGISTER(PlayerAttackStopTrigger, "PlayerAttackStopTrigger");
 void PlayerAttackStopTrigger::DescribeContent(Platform::TypeBuilder<PlayerAttackStopTrigger>&) {}
 
 void PlayerAttackStopTrigger::OnTriggerEnter(Platform::Collider& other) {

@@ -1,6 +1,6 @@
 #pragma once
 // A volume that ends the bowman's aim each time he walks through it.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 namespace Norvane::Game::Player {

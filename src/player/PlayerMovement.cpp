@@ -1,6 +1,7 @@
 #include "player/PlayerMovement.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tweens.h"
@@ -12,7 +13,6 @@ namespace Norvane::Game::Player {
 using Systems::Core::Events::SimpleEvent;
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(PlayerMovement, "PlayerMovement");
 void PlayerMovement::DescribeContent(Platform::TypeBuilder<PlayerMovement>& t) {
     t.Field("_waypoints", &PlayerMovement::_waypoints);
     t.Field("_onStart", &PlayerMovement::_onStart);

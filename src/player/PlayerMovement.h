@@ -8,7 +8,7 @@
 #include "core/SharedReference.h"
 #include "core/SimpleEvent.h"
 #include "core/SlowMotionComponent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 #include "platform/tween/Tween.h"
 

@@ -2,19 +2,19 @@
 
 #include "core/Log.h"
 #include "enemies/EnemyDamageHandler.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/render/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tweens.h"
+#include "platform/window/Input.h"
 
 namespace Norvane::Game::Player {
 
 using Enemy::EnemyDamageHandler;
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(PlayerRotationController, "PlayerRotationController");
 void PlayerRotationController::DescribeContent(Platform::TypeBuilder<PlayerRotationController>& t) {
     t.Field("_aimConstraint", &PlayerRotationController::_aimConstraint);
     t.Field("_rig", &PlayerRotationController::_rig);

@@ -10,7 +10,7 @@
 #include "platform/animation/MultiAimConstraint.h"
 #include "platform/animation/Rig.h"
 #include "platform/animation/RigBuilder.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Layers.h"

@@ -1,12 +1,12 @@
 #include "player/PlayerStopTrigger.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 #include "player/PlayerMovement.h"
 
 namespace Norvane::Game::Player {
 
-BOWMAN_REGISTER(PlayerStopTrigger, "PlayerStopTrigger");
 void PlayerStopTrigger::DescribeContent(Platform::TypeBuilder<PlayerStopTrigger>&) {}
 
 void PlayerStopTrigger::OnTriggerEnter(Platform::Collider& other) {

@@ -1,6 +1,6 @@
 #pragma once
 // A volume where the walk halts (at a vault, a guarded door); it works once.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 namespace Norvane::Game::Player {

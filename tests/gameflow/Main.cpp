@@ -1,23 +1,12 @@
-// Registers the content types the tests use, in layer order, as a program does.
+// Registers the content types the tests use, in layer order, as a program does: every type the
+// game registers (the target-group tests load the shipped templates), then the tests' probes.
 #include "GameFlowFixture.h"
-#include "core/CoreTypes.h"
-#include "gameflow/GameflowTypes.h"
-#include "platform/cameras/CameraTypes.h"
-#include "platform/content/ContentTypes.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/ui/UITypes.h"
+#include "GameTypes.h"
 
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv) {
-    Platform::RegisterContentTypes();
-    Platform::RegisterPhysicsTypes();
-    Platform::RegisterRenderTypes();
-    Platform::RegisterUITypes();
-    Platform::RegisterCameraTypes();
-    Bowman::RegisterCoreTypes();
-    Bowman::RegisterGameflowTypes();
+    RegisterGameTypes();
     GameFlowTest::RegisterTypes();
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();

@@ -5,7 +5,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/MultiAimConstraint.h"
 #include "platform/animation/Rig.h"
-#include "platform/app/Application.h"
+#include "platform/engine/Application.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Arrow.h"
 #include "player/CustomInput.h"

@@ -5,18 +5,18 @@
 #include "core/GameEventWatch.h"
 #include "core/ReactiveVariable.h"
 #include "core/SimpleEvent.h"
-#include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/Template.h"
+#include "platform/engine/Engine.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Input.h"
-#include "platform/render/Screen.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UIModule.h"
+#include "platform/window/Input.h"
+#include "platform/window/Screen.h"
 
 #include <gtest/gtest.h>
 #include <string>
