@@ -11,6 +11,7 @@
 #include "player/CustomInput.h"
 #include "player/InputArea.h"
 #include "player/PlayerAttack.h"
+#include "player/PlayerAttackStopTrigger.h"
 #include "player/PlayerMovement.h"
 #include "player/PlayerRotationController.h"
 #include "player/PlayerStopTrigger.h"
@@ -242,6 +243,23 @@ TEST_F(Bowman, ANewTargetEndsAFadeThatWouldOtherwiseLeaveTheBowmanUnableToFire) 
     EXPECT_FALSE(Attacking());
     EXPECT_FLOAT_EQ(rig->weight, 0.0f);
     EXPECT_EQ(aim->sourceObjects[0].transform.Get(), nullptr);
+}
+
+TEST_F(Bowman, AnAttackStopVolumeEndsTheAimOnEveryEntry) {
+    SceneObject& stop = engine.scene().CreateObject("Attack Stop");
+    stop.transform().SetPosition({0, 1, -10});
+    stop.AddComponent<BoxCollider>().SetIsTrigger(true);
+    stop.AddComponent<Norvane::Game::Player::PlayerAttackStopTrigger>();
+    for (int entry = 0; entry < 2; ++entry) {
+        AimAtEnemy();
+        engine.Advance(0.2f);
+        ASSERT_TRUE(Attacking());
+        player->transform().SetPosition({0, 0, -10});
+        engine.Advance(1.1f);
+        EXPECT_FALSE(Attacking()) << "entry " << entry;
+        player->transform().SetPosition(Vectors::zero);
+        engine.AdvanceFrames(2);
+    }
 }
 
 TEST_F(Bowman, AGroupOnTheRightMovesTheBowToTheRightHandAndTurnsTheAimBy75Degrees) {
