@@ -5,6 +5,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/MultiAimConstraint.h"
 #include "platform/animation/Rig.h"
+#include "platform/animation/SkinnedMeshRenderer.h"
 #include "platform/engine/Application.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Arrow.h"
@@ -222,6 +223,11 @@ TEST_F(Bowman, TwoTapsTwentiethsApartLooseOneArrowAtTheFirstTapsPoint) {
     EXPECT_TRUE(Arrows()[0]->isMoving);
     // The second tap only turned the aim.
     EXPECT_NEAR(rotation->rotationTarget()->position().x, 4.0f, 0.05f);
+    // The string let go with the arrow and is drawn again within 0.15 s of real time.
+    auto* bow = Child(*player, "BowMesh").GetComponent<SkinnedMeshRenderer>();
+    EXPECT_LT(bow->GetBlendShapeWeight(0), 100.0f);
+    engine.Advance(0.15f);
+    EXPECT_FLOAT_EQ(bow->GetBlendShapeWeight(0), 100.0f);
 }
 
 TEST_F(Bowman, ANewTargetEndsAFadeThatWouldOtherwiseLeaveTheBowmanUnableToFire) {
