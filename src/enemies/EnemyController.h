@@ -1,7 +1,7 @@
 #pragma once
 // The enemy's dead flag and the one notification its other components hear when it dies.
-#include "core/Action.h"
 #include "core/IStoppable.h"
+#include "core/MulticastAction.h"
 #include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // On each ragdoll limb: reports arrows that strike it, at most one per 0.2 s of game time.
-#include "core/Action.h"
+#include "core/MulticastAction.h"
 #include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 

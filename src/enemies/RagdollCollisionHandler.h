@@ -1,8 +1,8 @@
 #pragma once
 // On the enemy root: gathers the arrow strikes of every limb into two notifications, and tags
 // the limbs so that arrows stick in them.
-#include "core/Action.h"
 #include "core/IStoppable.h"
+#include "core/MulticastAction.h"
 #include "enemies/RagdollCollision.h"
 #include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"

@@ -1,7 +1,7 @@
 #pragma once
 // One arrow: flies straight at its speed on real time, through the aim point and on, and
 // sticks in the limb it strikes or rests at the wall it meets.
-#include "core/Action.h"
+#include "core/MulticastAction.h"
 #include "platform/content/ContentType.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"

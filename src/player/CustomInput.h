@@ -1,7 +1,7 @@
 #pragma once
 // The shared input asset: the input area relays every pointer event of the screen into it, and
 // any component attaches to the notifications it needs.
-#include "core/Action.h"
+#include "core/MulticastAction.h"
 #include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 #include "platform/ui/EventHandlers.h"
