@@ -26,6 +26,16 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     collides.fill(0xFFFFFFFFu);
     // Joints correct their drift faster than Bullet's default; a ragdoll under load sags less.
     world.getSolverInfo().m_erp = 0.6f;
+    // Room for a busy encounter (dozens of ragdolls on the ground), so a fight's first falls do
+    // not grow the per-step lists mid-frame; larger scenes grow them once and keep the room.
+    constexpr size_t Contacts = 2048, Pairs = 512;
+    raw.reserve(Contacts);
+    for (EventList* list : {&events, &delivered}) {
+        list->events.reserve(Pairs);
+        list->contacts.reserve(Contacts);
+    }
+    pairs.reserve(Pairs);
+    currentPairs.reserve(Pairs);
 }
 
 PhysicsWorld::Impl::~Impl() {

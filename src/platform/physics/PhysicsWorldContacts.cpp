@@ -233,7 +233,7 @@ void FillCollision(Collision& col, Collider& self, Collider& other, const Contac
 void PhysicsWorld::Impl::Deliver(EventList& list) {
     const size_t slot = 2 * deliverDepth;
     while (collisionSlots.size() < slot + 2)
-        collisionSlots.emplace_back();
+        collisionSlots.emplace_back().contacts.reserve(16); // a pair rarely has more points
     Collision& forA = collisionSlots[slot];
     Collision& forB = collisionSlots[slot + 1];
     struct Depth {

@@ -12,6 +12,9 @@ Scene* current = nullptr;
 
 Scene::Scene() {
     if (!current) current = this;
+    // A fight destroys arrows, splashes and messages in bursts; room for them up front keeps the
+    // first burst from allocating mid-frame.
+    _pendingDestroy.reserve(64);
 }
 
 Scene::~Scene() {
