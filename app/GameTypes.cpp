@@ -6,6 +6,7 @@
 #include "enemies/EnemiesTypes.h"
 #include "gameflow/EncounterTypes.h"
 #include "gameflow/GameflowTypes.h"
+#include "heist/HeistTypes.h"
 #include "persistence/PersistenceTypes.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
@@ -37,6 +38,7 @@ void RegisterGameTypes() {
     Bowman::RegisterEnemiesTypes();
     Bowman::RegisterPlayerTypes();
     Bowman::RegisterEncounterTypes();
+    Bowman::RegisterHeistTypes();
     Bowman::RegisterUITypes();
 
     using Platform::TypeRegistry;
