@@ -98,7 +98,7 @@ TEST(CombatRun, ScriptedTapsClearTheFirstLevelAndContinueSpawnsTheNext) {
     EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], 1);
 }
 
-TEST(CombatRun, TheSecondLevelFromLevelOptionLeadsBackToTheFirst) {
+TEST(CombatRun, TheSecondLevelFromLevelOptionLeadsToTheThird) {
     const fs::path dir = FreshDir("second");
     const std::string at = "Level parent/Level02/Encounter 1/";
     const fs::path script = WriteFile(
@@ -110,7 +110,7 @@ TEST(CombatRun, TheSecondLevelFromLevelOptionLeadsBackToTheFirst) {
                                 at + "Enemy B/" + Head +
                                 "\"}\n"
                                 "{\"at\": 13, \"tap\": \"Canvas/Complete Screen/Content/Continue\"}\n"
-                                "{\"at\": 13.5, \"tap\": \"Level parent/Level01/Path\"}\n");
+                                "{\"at\": 13.5, \"tap\": \"Level parent/Level03/Path\"}\n");
     const Result r =
         Bowman("second", "--headless --fast --seconds 14 --level 1 --script '" + script.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -120,10 +120,10 @@ TEST(CombatRun, TheSecondLevelFromLevelOptionLeadsBackToTheFirst) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["level"], 1);
     EXPECT_EQ(r.OfKind("death").size(), 2u);
-    // Level number 2 shows the first entry again: its path is on screen after continue.
+    // Level number 2 shows the third entry, the heist: its path is on screen after continue.
     const auto taps = r.OfKind("script");
     ASSERT_EQ(taps.size(), 5u);
-    EXPECT_TRUE(taps[4].contains("x")) << "Level01 was spawned";
+    EXPECT_TRUE(taps[4].contains("x")) << "Level03 was spawned";
     const auto data = nlohmann::json::parse(ReadAll(r.dir / "data" / "data.pv"));
     EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], 2);
 }

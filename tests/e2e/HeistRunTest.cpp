@@ -42,8 +42,10 @@ TEST(HeistRun, TheCodeOnTheNoteOpensTheVaultAndTheLootIsBanked) {
         script += Tap(11.5 + 0.4 * static_cast<double>(i), Level + "Vault/Keypad/Keys/" + code.substr(i, 1));
     for (const char* enemy : {"A", "B", "C"})
         script += Tap(24.5 + 0.8 * (enemy[0] - 'A'), Level + "Alarm Guards/Enemy " + enemy + Head);
+    // The last entry of the catalogue: continue goes back to the first.
+    script += Tap(33.0, "Canvas/Complete Screen/Content/Continue") + Tap(33.5, "Level parent/Level01/Path");
     const fs::path dir = FreshDir("heist");
-    const Result r = Bowman("heist", args + " --seconds 34 --script '" +
+    const Result r = Bowman("heist", args + " --seconds 34.5 --script '" +
                                          WriteFile(dir / "taps.jsonl", script).string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.output.find("no active object"), std::string::npos) << r.output;
@@ -51,7 +53,7 @@ TEST(HeistRun, TheCodeOnTheNoteOpensTheVaultAndTheLootIsBanked) {
 
     // Each key tap: a medium pulse; the fourth right digit opens the vault 0.7 s later.
     const auto keys = r.OfKind("script");
-    ASSERT_GE(keys.size(), 7u);
+    ASSERT_EQ(keys.size(), 12u);
     int medium = 0;
     for (const auto& h : r.OfKind("haptic"))
         if (h["type"] == "Medium") ++medium;
@@ -77,8 +79,11 @@ TEST(HeistRun, TheCodeOnTheNoteOpensTheVaultAndTheLootIsBanked) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["result"], "complete");
 
+    EXPECT_TRUE(keys.back().contains("x")) << "Level01 was spawned after the heist";
+
     // The heist amount for the alarm and again for each of the two loose bags, banked on completion.
     const auto data = nlohmann::json::parse(ReadAll(r.dir / "data" / "data.pv"));
+    EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], 3);
     EXPECT_DOUBLE_EQ(nlohmann::json::parse(data["CurrentMoney"].get<std::string>())["val"].get<double>(),
                      3 * HeistAmount);
 }
