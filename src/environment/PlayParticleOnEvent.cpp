@@ -1,0 +1,22 @@
+#include "environment/PlayParticleOnEvent.h"
+
+#include "platform/scene/SceneObject.h"
+
+namespace Norvane::Game::Environment {
+
+using namespace Platform;
+
+BOWMAN_REGISTER(PlayParticleOnEvent, "PlayParticleOnEvent");
+void PlayParticleOnEvent::DescribeContent(TypeBuilder<PlayParticleOnEvent>& t) {
+    t.Base<EventReaction>();
+}
+
+void PlayParticleOnEvent::Awake() {
+    _particleSystem = GetComponent<ParticleSystem>();
+}
+
+void PlayParticleOnEvent::OnEvent() {
+    if (_particleSystem) _particleSystem->Play();
+}
+
+} // namespace Norvane::Game::Environment
