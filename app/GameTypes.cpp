@@ -45,4 +45,5 @@ void RegisterGameTypes() {
     TypeRegistry::Register<ChannelRaiser>("ChannelRaiser");
     TypeRegistry::Register<PointerChannelRelay>("PointerChannelRelay");
     TypeRegistry::Register<TapMarker>("TapMarker");
+    TypeRegistry::Register<TapLauncher>("TapLauncher");
 }

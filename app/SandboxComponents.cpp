@@ -4,7 +4,9 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/window/Input.h"
 
@@ -58,4 +60,24 @@ void TapMarker::Update() {
     if (_sound) _sound->Play();
     Haptics::Impulse(HapticImpact::Light);
     if (_onHit) _onHit->Invoke();
+}
+
+void TapLauncher::DescribeContent(TypeBuilder<TapLauncher>& t) {
+    t.Field("_projectile", &TapLauncher::_projectile);
+    t.Field("_speed", &TapLauncher::_speed);
+    t.Field("_lifetime", &TapLauncher::_lifetime);
+}
+
+void TapLauncher::Update() {
+    if (!Input::GetMouseButtonDown(0)) return;
+    const Camera* camera = Camera::main();
+    const Template* projectile = _projectile.Get();
+    if (!camera || !projectile || !projectile->root()) return;
+    const Ray ray = camera->ScreenPointToRay(Input::mousePosition());
+    Scene& scene = sceneObject().scene();
+    // Ahead of the camera's near plane, so it does not start inside the camera's own collider.
+    SceneObject& thrown = scene.Instantiate(*projectile->root(), ray.origin + ray.direction * 0.5f,
+                                            LookRotation(ray.direction));
+    if (auto* body = thrown.GetComponent<Rigidbody>()) body->SetVelocity(ray.direction * _speed);
+    scene.Destroy(thrown, _lifetime);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // Small components the sandbox scene is wired with: a channel raised by a UI call, a channel
-// raised by presses on a UI element, and a marker that follows taps into the 3D scene.
+// raised by presses on a UI element, a marker that follows taps into the 3D scene, and a
+// launcher that throws a projectile where the scene is tapped.
 #include "core/SimpleEvent.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ContentType.h"
+#include "platform/content/Template.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
@@ -47,4 +49,18 @@ private:
     Platform::Ref<Platform::AudioSource> _sound;
     Platform::Ref<Platform::ParticleSystem> _burst;
     Platform::Ref<Norvane::Systems::Core::Events::SimpleEvent> _onHit;
+};
+
+// On every press, throws an instance of `_projectile` from the main camera along the pointer's
+// ray at `_speed` metres per second; each one is destroyed `_lifetime` seconds later.
+class TapLauncher : public Platform::Component {
+    BOWMAN_CONTENT(TapLauncher);
+
+public:
+    void Update() override;
+
+private:
+    Platform::Ref<Platform::Template> _projectile;
+    float _speed = 25.0f;
+    float _lifetime = 4.0f;
 };

@@ -245,6 +245,86 @@ Sound Coin() {
     return Finish("coin.wav", std::move(out), 0.7);
 }
 
+// A pane giving way: a bright crack, then shards ringing at scattered high pitches as they fall.
+Sound GlassBreak() {
+    Buffer out(Frames(0.9));
+    Noise noise(0x61u);
+    Buffer crack(out.size());
+    for (size_t i = 0; i < crack.size(); ++i)
+        crack[i] = noise.Next() * std::exp(-T(i) / 0.02);
+    HighPass(crack, 2000.0);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = crack[i];
+    Noise scatter(0x95u);
+    for (int shard = 0; shard < 14; ++shard) {
+        const double start = 0.02 + 0.55 * (0.5 + 0.5 * scatter.Next()) * (shard / 14.0 + 0.1);
+        const double hz = 2600.0 + 2400.0 * (0.5 + 0.5 * scatter.Next());
+        const size_t from = Frames(start);
+        for (size_t i = 0; from + i < out.size(); ++i) {
+            const double t = T(i);
+            out[from + i] += 0.35 * std::sin(2.0 * Pi * hz * t) * std::exp(-t / 0.05);
+        }
+    }
+    Fade(out, 0.0005, 0.1);
+    return Finish("glass_break.wav", std::move(out), 0.75);
+}
+
+// A crate bursting: a hollow knock, then a splintering crackle of short noise bursts.
+Sound WoodBreak() {
+    Buffer out(Frames(0.6));
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = T(i);
+        phase += 2.0 * Pi * (140.0 + 80.0 * std::exp(-t / 0.03)) / Rate;
+        out[i] = std::sin(phase) * std::exp(-t / 0.06);
+    }
+    Noise noise(0x3Fu);
+    Noise when(0x2Cu);
+    for (int splinter = 0; splinter < 10; ++splinter) {
+        const size_t from = Frames(0.01 + 0.35 * (0.5 + 0.5 * when.Next()));
+        for (size_t i = 0; from + i < out.size() && i < Frames(0.03); ++i)
+            out[from + i] += 0.6 * noise.Next() * std::exp(-T(i) / 0.008);
+    }
+    LowPass(out, 3500.0);
+    Fade(out, 0.0005, 0.08);
+    return Finish("wood_break.wav", std::move(out), 0.8);
+}
+
+// A hanging weight landing: a deep thud with the clang of iron over it.
+Sound WeightImpact() {
+    Buffer out(Frames(1.0));
+    double phase = 0.0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        const double t = T(i);
+        phase += 2.0 * Pi * (45.0 + 60.0 * std::exp(-t / 0.05)) / Rate;
+        const double thud = std::sin(phase) * std::exp(-t / 0.15);
+        const double clang = (std::sin(2.0 * Pi * 410.0 * t) + 0.6 * std::sin(2.0 * Pi * 1037.0 * t) +
+                              0.3 * std::sin(2.0 * Pi * 1790.0 * t)) *
+                             std::exp(-t / 0.25);
+        out[i] = std::tanh(1.5 * thud) + 0.35 * clang;
+    }
+    Fade(out, 0.0005, 0.2);
+    return Finish("weight_impact.wav", std::move(out), 0.85);
+}
+
+// What comes down after a blast: a rattle of small debris thinning out.
+Sound DebrisFall() {
+    Buffer out(Frames(1.4));
+    Noise noise(0xD7u);
+    Noise when(0x11u);
+    for (int piece = 0; piece < 40; ++piece) {
+        const double u = 0.5 + 0.5 * when.Next();
+        const size_t from = Frames(0.15 + 1.0 * u * u);
+        const double level = 1.0 - 0.6 * u;
+        for (size_t i = 0; from + i < out.size() && i < Frames(0.04); ++i)
+            out[from + i] += level * noise.Next() * std::exp(-T(i) / 0.01);
+    }
+    LowPass(out, 1800.0);
+    HighPass(out, 120.0);
+    Fade(out, 0.001, 0.2);
+    return Finish("debris_fall.wav", std::move(out), 0.7);
+}
+
 } // namespace
 
 std::vector<Sound> MakeAll() {
@@ -259,6 +339,10 @@ std::vector<Sound> MakeAll() {
     all.push_back(PinWrong());
     all.push_back(AlarmLoop());
     all.push_back(Coin());
+    all.push_back(GlassBreak());
+    all.push_back(WoodBreak());
+    all.push_back(WeightImpact());
+    all.push_back(DebrisFall());
     return all;
 }
 
