@@ -62,8 +62,9 @@ std::unique_ptr<Object> Create(const char* typeName) {
 TEST(AudioContent, EveryGameSoundIsAShortCleanClip) {
     const fs::path folder = fs::path(BOWMAN_SOURCE_DIR) / "content" / "sounds";
     const std::vector<std::string> expected = {
-        "alarm_loop.wav", "arrow_thud.wav", "bow_string.wav", "coin.wav",        "explosion.wav",
-        "footstep_1.wav", "footstep_2.wav", "key_press.wav",  "pin_correct.wav", "pin_wrong.wav"};
+        "alarm_loop.wav",  "arrow_thud.wav", "bow_string.wav",    "coin.wav",        "debris_fall.wav",
+        "explosion.wav",   "footstep_1.wav", "footstep_2.wav",    "glass_break.wav", "key_press.wav",
+        "pin_correct.wav", "pin_wrong.wav",  "weight_impact.wav", "wood_break.wav"};
     std::vector<std::string> found;
     for (const auto& entry : fs::directory_iterator(folder))
         found.push_back(entry.path().filename().string());
