@@ -57,7 +57,8 @@ void ExplosiveBarrel::Explode() {
                                                _softRumbleWaveFormAsset.Get()));
     if (_impulseSource) _impulseSource->GenerateImpulse();
     if (_boomBabyAudio) _boomBabyAudio->Play();
-    // Deferred so that the contact that set it off is delivered before anything is destroyed.
+    // At the next routine update: the victims react outside the contact callbacks that set the
+    // barrel off, once the rest of this step's contacts are delivered.
     Routines::CallDelayed(0.0f, [self = Ref<ExplosiveBarrel>(this)] {
         if (ExplosiveBarrel* barrel = self.Get()) barrel->Blast();
     });

@@ -61,7 +61,8 @@ void FragmentedObject::ShowFragments() {
     SceneObject* fragments = _fragments.Get();
     if (!fragments) return;
     fragments->SetActive(true);
-    // Fragments may also be cut at run time from a mesh; their pieces wait without gravity.
+    // Fragments may be cut from a mesh as they appear; Shatter leaves gravity to the game, and
+    // a broken prop's pieces fall at once.
     if (Shatter* shatter = fragments->GetComponent<Shatter>(); shatter && !shatter->initialized()) {
         shatter->Initialize();
         for (const Ref<SceneObject>& piece : shatter->pieceObjects())
