@@ -32,6 +32,8 @@ void FragmentedObject::Awake() {
 }
 
 void FragmentedObject::OnTriggerEnter(Collider& other) {
+    // Another volume is no body: an enemy's wide awareness sphere must not break glass metres off.
+    if (other.isTrigger()) return;
     if (!_interactWithEnemy && other.sceneObject().CompareTag("Target")) return;
     if (_audio) _audio->Play();
     _destroyed = true;

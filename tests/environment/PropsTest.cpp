@@ -170,11 +170,10 @@ TEST_F(Props, ABreakableIgnoresEnemiesUnlessToldAndBreaksForAnythingElse) {
         const char* crate;
         const char* tag;
         bool breaks;
+        bool volume = false; // the walker's collider is itself a trigger
     } cases[] = {
-        {"Crate", "Target", false},
-        {"Crate", "Arrow", true},
-        {"Crate", "Player", true},
-        {"EnemyCrate", "Target", true},
+        {"Crate", "Target", false},     {"Crate", "Arrow", true},           {"Crate", "Player", true},
+        {"EnemyCrate", "Target", true}, {"Crate", "Untagged", false, true},
     };
     std::vector<SceneObject*> crates;
     std::vector<SceneObject*> walkers;
@@ -182,6 +181,7 @@ TEST_F(Props, ABreakableIgnoresEnemiesUnlessToldAndBreaksForAnythingElse) {
         const Vector3 at(5.0f * static_cast<float>(i), 0.0f, 0.0f);
         crates.push_back(&Spawn(cases[i].crate, at));
         walkers.push_back(&Body(cases[i].tag, cases[i].tag, at + Vector3(0.0f, 0.0f, -3.0f), true));
+        walkers.back()->GetComponent<BoxCollider>()->SetIsTrigger(cases[i].volume);
     }
     engine.Advance(0.1f);
     for (SceneObject* walker : walkers)
