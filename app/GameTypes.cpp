@@ -4,6 +4,7 @@
 #include "audio/AudioTypes.h"
 #include "core/CoreTypes.h"
 #include "enemies/EnemiesTypes.h"
+#include "environment/EnvironmentTypes.h"
 #include "gameflow/EncounterTypes.h"
 #include "gameflow/GameflowTypes.h"
 #include "heist/HeistTypes.h"
@@ -40,6 +41,7 @@ void RegisterGameTypes() {
     Bowman::RegisterEncounterTypes();
     Bowman::RegisterHeistTypes();
     Bowman::RegisterUITypes();
+    Bowman::RegisterEnvironmentTypes();
 
     using Platform::TypeRegistry;
     TypeRegistry::Register<ChannelRaiser>("ChannelRaiser");

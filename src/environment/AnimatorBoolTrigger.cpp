@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "platform/animation/Animator.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 
@@ -10,7 +11,6 @@ namespace Norvane::Game::Environment {
 using namespace Platform;
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(AnimatorBoolTrigger, "AnimatorBoolTrigger");
 void AnimatorBoolTrigger::DescribeContent(TypeBuilder<AnimatorBoolTrigger>& t) {
     t.Field("_name", &AnimatorBoolTrigger::_name);
     t.Field("_value", &AnimatorBoolTrigger::_value);

@@ -1,7 +1,7 @@
 #pragma once
 // Sets a bool parameter on the player's animation controller the first time the player walks
 // into its trigger volume.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 #include <string>

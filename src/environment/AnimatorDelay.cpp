@@ -1,6 +1,7 @@
 #include "environment/AnimatorDelay.h"
 
 #include "platform/animation/Animator.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/math/Random.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/SceneObject.h"
@@ -9,7 +10,6 @@ namespace Norvane::Game::Environment {
 
 using namespace Platform;
 
-BOWMAN_REGISTER(AnimatorDelay, "AnimatorDelay");
 void AnimatorDelay::DescribeContent(TypeBuilder<AnimatorDelay>&) {}
 
 void AnimatorDelay::Awake() {

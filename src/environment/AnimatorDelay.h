@@ -1,7 +1,7 @@
 #pragma once
 // Holds its object's animation controller back for a random moment of up to half a second, so
 // that objects sharing an animation start out of step.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 namespace Platform {

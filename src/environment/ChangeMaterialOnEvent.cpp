@@ -1,5 +1,6 @@
 #include "environment/ChangeMaterialOnEvent.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/SceneObject.h"
 
@@ -7,7 +8,6 @@ namespace Norvane::Game::Environment {
 
 using namespace Platform;
 
-BOWMAN_REGISTER(ChangeMaterialOnEvent, "ChangeMaterialOnEvent");
 void ChangeMaterialOnEvent::DescribeContent(TypeBuilder<ChangeMaterialOnEvent>& t) {
     t.Field("_material", &ChangeMaterialOnEvent::_material);
     t.Base<EventReaction>();

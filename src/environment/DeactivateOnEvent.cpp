@@ -1,5 +1,6 @@
 #include "environment/DeactivateOnEvent.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/SceneObject.h"
 
@@ -7,7 +8,6 @@ namespace Norvane::Game::Environment {
 
 using namespace Platform;
 
-BOWMAN_REGISTER(DeactivateOnEvent, "DeactivateOnEvent");
 void DeactivateOnEvent::DescribeContent(TypeBuilder<DeactivateOnEvent>& t) {
     t.Base<EventReaction>();
     t.Field("_delay", &DeactivateOnEvent::_delay);

@@ -1,12 +1,12 @@
 #include "environment/EnableOnEvent.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Norvane::Game::Environment {
 
 using namespace Platform;
 
-BOWMAN_REGISTER(EnableOnEvent, "EnableOnEvent");
 void EnableOnEvent::DescribeContent(TypeBuilder<EnableOnEvent>& t) {
     t.Base<EventReaction>();
     t.Field("_sceneObject", &EnableOnEvent::_sceneObject);

@@ -1,5 +1,6 @@
 #include "environment/EnableRendererOnTrigger.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Renderer.h"
 #include "platform/routines/Routines.h"
@@ -9,7 +10,6 @@ namespace Norvane::Game::Environment {
 
 using namespace Platform;
 
-BOWMAN_REGISTER(EnableRendererOnTrigger, "EnableRendererOnTrigger");
 void EnableRendererOnTrigger::DescribeContent(TypeBuilder<EnableRendererOnTrigger>& t) {
     t.Field("_renderer", &EnableRendererOnTrigger::_renderer);
     t.Field("_tag", &EnableRendererOnTrigger::_tag);

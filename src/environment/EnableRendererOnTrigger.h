@@ -1,7 +1,7 @@
 #pragma once
 // Shows `_renderer` `_delay` seconds of scaled time after each collider tagged `_tag` walks into
 // its trigger volume.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 #include <string>

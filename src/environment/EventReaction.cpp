@@ -1,8 +1,9 @@
 #include "environment/EventReaction.h"
 
+#include "platform/content/FieldCodecs.h"
+
 namespace Norvane::Game::Environment {
 
-BOWMAN_REGISTER(EventReaction, "EventReaction");
 void EventReaction::DescribeContent(Platform::TypeBuilder<EventReaction>& t) {
     t.Field("_event", &EventReaction::_event);
 }

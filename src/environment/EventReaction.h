@@ -2,7 +2,7 @@
 // The base of the components that do one thing when `_event` is raised: subscribed while
 // enabled.
 #include "core/SimpleEvent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 namespace Norvane::Game::Environment {

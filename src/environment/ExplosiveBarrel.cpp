@@ -5,6 +5,7 @@
 #include "audio/VeskAudioSystem.h"
 #include "core/IExplodable.h"
 #include "platform/cameras/ImpulseSource.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
@@ -19,7 +20,6 @@ namespace Norvane::Game::Environment {
 
 using namespace Platform;
 
-BOWMAN_REGISTER(ExplosiveBarrel, "ExplosiveBarrel");
 void ExplosiveBarrel::DescribeContent(TypeBuilder<ExplosiveBarrel>& t) {
     t.Field("_explosionAudio", &ExplosiveBarrel::_explosionAudio);
     t.Field("_boomBabyAudio", &ExplosiveBarrel::_boomBabyAudio);

@@ -2,8 +2,8 @@
 // A barrel that blows up when shot, struck by the player or hit hard enough, and hands the blast
 // to every IExplodable within its radius. It is set off only by contact, never by another
 // barrel's blast.
+#include "platform/content/ContentType.h"
 #include "platform/content/TextAsset.h"
-#include "platform/content/TypeRegistry.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Component.h"

@@ -1,12 +1,12 @@
 #include "environment/FanAnimation.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/tween/Tweens.h"
 
 namespace Norvane::Game::Environment {
 
 using namespace Platform;
 
-BOWMAN_REGISTER(FanAnimation, "FanAnimation");
 void FanAnimation::DescribeContent(TypeBuilder<FanAnimation>& t) {
     t.Field("_direction", &FanAnimation::_direction);
     t.Field("_duration", &FanAnimation::_duration);

@@ -1,6 +1,7 @@
 #pragma once
 // Turns its object about `_direction` once every `_duration` seconds of scaled time, for ever.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/tween/Tween.h"
 

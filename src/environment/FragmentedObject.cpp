@@ -4,6 +4,7 @@
 #include "audio/VeskAudioData.h"
 #include "audio/VeskAudioSystem.h"
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/effects/Shatter.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
@@ -16,7 +17,6 @@ namespace Norvane::Game::Environment {
 using namespace Platform;
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(FragmentedObject, "FragmentedObject");
 void FragmentedObject::DescribeContent(TypeBuilder<FragmentedObject>& t) {
     t.Field("_audio", &FragmentedObject::_audio);
     t.Field("_fragments", &FragmentedObject::_fragments);

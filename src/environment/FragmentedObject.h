@@ -3,7 +3,7 @@
 // trigger volume or a blast reaches it. The fragments must not sit under this object, which is
 // deactivated when it breaks.
 #include "core/IExplodable.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 class VeskAudioData;

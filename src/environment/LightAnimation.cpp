@@ -1,6 +1,7 @@
 #include "environment/LightAnimation.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/render/Light.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/SceneObject.h"
@@ -10,7 +11,6 @@ namespace Norvane::Game::Environment {
 using namespace Platform;
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(LightAnimation, "LightAnimation");
 void LightAnimation::DescribeContent(TypeBuilder<LightAnimation>& t) {
     t.Field("_duration", &LightAnimation::_duration);
 }

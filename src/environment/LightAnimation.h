@@ -1,7 +1,7 @@
 #pragma once
 // Blinks the light of its object: its first state for `_duration`, then off and on for
 // `_duration` each, on scaled time.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/routines/RoutineHandle.h"
 #include "platform/scene/Component.h"
 

@@ -1,6 +1,7 @@
 #include "environment/ParticleSlowMotionController.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tweens.h"
 
@@ -9,7 +10,6 @@ namespace Norvane::Game::Environment {
 using namespace Platform;
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(ParticleSlowMotionController, "ParticleSlowMotionController");
 void ParticleSlowMotionController::DescribeContent(TypeBuilder<ParticleSlowMotionController>& t) {
     t.Field("_onSlowMotionStart", &ParticleSlowMotionController::_onSlowMotionStart);
     t.Field("_onSlowMotionEnd", &ParticleSlowMotionController::_onSlowMotionEnd);

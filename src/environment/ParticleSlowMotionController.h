@@ -2,7 +2,7 @@
 // Eases its object's particle emitter into and out of slow motion with the slow-motion channels.
 #include "core/ReactiveVariable.h"
 #include "core/SimpleEvent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Component.h"
 #include "platform/tween/Tween.h"

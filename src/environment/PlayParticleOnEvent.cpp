@@ -1,12 +1,12 @@
 #include "environment/PlayParticleOnEvent.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Norvane::Game::Environment {
 
 using namespace Platform;
 
-BOWMAN_REGISTER(PlayParticleOnEvent, "PlayParticleOnEvent");
 void PlayParticleOnEvent::DescribeContent(TypeBuilder<PlayParticleOnEvent>& t) {
     t.Base<EventReaction>();
 }

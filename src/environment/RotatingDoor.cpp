@@ -1,5 +1,6 @@
 #include "environment/RotatingDoor.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tweens.h"
@@ -8,7 +9,6 @@ namespace Norvane::Game::Environment {
 
 using namespace Platform;
 
-BOWMAN_REGISTER(RotatingDoor, "RotatingDoor");
 void RotatingDoor::DescribeContent(TypeBuilder<RotatingDoor>& t) {
     t.Field("_finalValue", &RotatingDoor::_finalValue);
     t.Field("_speed", &RotatingDoor::_speed);

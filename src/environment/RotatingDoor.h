@@ -1,6 +1,7 @@
 #pragma once
 // A door that swings to `_finalValue` the first time the player walks into its trigger volume.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
 namespace Norvane::Game::Environment {

@@ -1,5 +1,6 @@
 #include "environment/SimpleEventTrigger.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/SceneObject.h"
@@ -8,7 +9,6 @@ namespace Norvane::Game::Environment {
 
 using namespace Platform;
 
-BOWMAN_REGISTER(SimpleEventTrigger, "SimpleEventTrigger");
 void SimpleEventTrigger::DescribeContent(TypeBuilder<SimpleEventTrigger>& t) {
     t.Field("_event", &SimpleEventTrigger::_event);
     t.Field("_delay", &SimpleEventTrigger::_delay);

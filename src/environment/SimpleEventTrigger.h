@@ -2,7 +2,7 @@
 // Raises `_event` once, the first time the player walks into its trigger volume: at once, or
 // `_delay` seconds of scaled time later when the delay is positive.
 #include "core/SimpleEvent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 namespace Norvane::Game::Environment {

@@ -1,5 +1,6 @@
 #include "environment/SlidingDoorAnimation.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tweens.h"
@@ -8,7 +9,6 @@ namespace Norvane::Game::Environment {
 
 using namespace Platform;
 
-BOWMAN_REGISTER(SlidingDoorAnimation, "SlidingDoorAnimation");
 void SlidingDoorAnimation::DescribeContent(TypeBuilder<SlidingDoorAnimation>& t) {
     t.Field("_distance", &SlidingDoorAnimation::_distance);
     t.Field("_duration", &SlidingDoorAnimation::_duration);

@@ -2,7 +2,8 @@
 // A door that slides open along `_direction` when the player walks in, and, if asked, slides
 // back shut when the level is complete; once shut it stays shut.
 #include "core/SimpleEvent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/tween/Tween.h"
 

@@ -1,12 +1,12 @@
 #include "environment/StopParticleOnEvent.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Norvane::Game::Environment {
 
 using namespace Platform;
 
-BOWMAN_REGISTER(StopParticleOnEvent, "StopParticleOnEvent");
 void StopParticleOnEvent::DescribeContent(TypeBuilder<StopParticleOnEvent>& t) {
     t.Base<EventReaction>();
 }

@@ -1,5 +1,6 @@
 #include "environment/StopParticlesOnTrigger.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 
@@ -7,7 +8,6 @@ namespace Norvane::Game::Environment {
 
 using namespace Platform;
 
-BOWMAN_REGISTER(StopParticlesOnTrigger, "StopParticlesOnTrigger");
 void StopParticlesOnTrigger::DescribeContent(TypeBuilder<StopParticlesOnTrigger>&) {}
 
 void StopParticlesOnTrigger::Awake() {

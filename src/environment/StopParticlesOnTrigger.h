@@ -1,6 +1,6 @@
 #pragma once
 // Clears and stops its object's particle emitter when the player walks into its trigger volume.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Component.h"
 

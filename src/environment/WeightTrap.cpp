@@ -5,6 +5,7 @@
 #include "audio/VeskAudioSystem.h"
 #include "core/Log.h"
 #include "platform/cameras/ImpulseSource.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collision.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tweens.h"
@@ -14,7 +15,6 @@ namespace Norvane::Game::Environment {
 using namespace Platform;
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(WeightTrap, "WeightTrap");
 void WeightTrap::DescribeContent(TypeBuilder<WeightTrap>& t) {
     t.Field("_audio", &WeightTrap::_audio);
     t.Field("_weight", &WeightTrap::_weight);

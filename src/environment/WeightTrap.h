@@ -1,7 +1,7 @@
 #pragma once
 // A hanging weight's trap: every arrow that strikes it sends the weight down another
 // `_distance` along the weight's back, at `_speed`, and the landing thuds and shakes the camera.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 #include "platform/tween/Tween.h"
 

@@ -3,14 +3,17 @@
 // reaction tests: templates are instantiated, bodies pushed or walked into volumes.
 #include "core/IExplodable.h"
 #include "core/SimpleEvent.h"
-#include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/Template.h"
+#include "platform/content/TypeRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/time/Time.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -34,6 +37,23 @@ public:
     std::vector<std::string> origins;
     std::function<void()> onExplode;
 };
+
+// Notes the frame of every entry into its object's trigger volume.
+class EntryRecorder : public Component {
+    BOWMAN_CONTENT(EntryRecorder);
+
+public:
+    void OnTriggerEnter(Collider&) override { frames.push_back(Time::frameCount()); }
+    std::vector<int64_t> frames;
+};
+
+inline void ExplodeProbe::DescribeContent(TypeBuilder<ExplodeProbe>&) {}
+inline void EntryRecorder::DescribeContent(TypeBuilder<EntryRecorder>&) {}
+
+inline void RegisterTestTypes() {
+    TypeRegistry::Register<ExplodeProbe>("ExplodeProbe");
+    TypeRegistry::Register<EntryRecorder>("EntryRecorder");
+}
 
 class Environment : public ::testing::Test {
 protected:

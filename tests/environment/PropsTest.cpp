@@ -12,9 +12,6 @@ using namespace EnvironmentTest;
 using Norvane::Game::Environment::ExplosiveBarrel;
 using Norvane::Game::Environment::FragmentedObject;
 
-BOWMAN_REGISTER(ExplodeProbe, "ExplodeProbe");
-void ExplodeProbe::DescribeContent(TypeBuilder<ExplodeProbe>&) {}
-
 namespace {
 
 // A static barrel on the default layer; its blast reaches the default layer only.

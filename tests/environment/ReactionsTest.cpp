@@ -23,17 +23,6 @@ using Norvane::Game::Environment::RotatingDoor;
 using Norvane::Game::Environment::SimpleEventTrigger;
 using Norvane::Game::Environment::SlidingDoorAnimation;
 
-// Notes the frame of every entry into its object's trigger volume.
-class EntryRecorder : public Component {
-    BOWMAN_CONTENT(EntryRecorder);
-
-public:
-    void OnTriggerEnter(Collider&) override { frames.push_back(Time::frameCount()); }
-    std::vector<int64_t> frames;
-};
-BOWMAN_REGISTER(EntryRecorder, "EntryRecorder");
-void EntryRecorder::DescribeContent(TypeBuilder<EntryRecorder>&) {}
-
 namespace {
 
 const char* Assets = R"({"assets": [
