@@ -11,14 +11,12 @@
 #include "platform/haptics/HapticsTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
-#include "platform/ui/UITypes.h"
 
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv) {
     Platform::RegisterContentTypes();
     Platform::RegisterPhysicsTypes();
-    Platform::RegisterUITypes();
     Platform::RegisterRenderTypes();
     Platform::RegisterAnimationTypes();
     Platform::RegisterAudioTypes();
