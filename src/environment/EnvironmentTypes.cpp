@@ -18,6 +18,7 @@
 #include "environment/SlidingDoorAnimation.h"
 #include "environment/StopParticleOnEvent.h"
 #include "environment/StopParticlesOnTrigger.h"
+#include "environment/Weight.h"
 #include "environment/WeightTrap.h"
 #include "platform/content/TypeRegistry.h"
 
@@ -44,6 +45,7 @@ void RegisterEnvironmentTypes() {
     TypeRegistry::Register<Norvane::Game::Environment::SlidingDoorAnimation>("SlidingDoorAnimation");
     TypeRegistry::Register<Norvane::Game::Environment::StopParticleOnEvent>("StopParticleOnEvent");
     TypeRegistry::Register<Norvane::Game::Environment::StopParticlesOnTrigger>("StopParticlesOnTrigger");
+    TypeRegistry::Register<Norvane::Game::Environment::Weight>("Weight");
     TypeRegistry::Register<Norvane::Game::Environment::WeightTrap>("WeightTrap");
 }
 

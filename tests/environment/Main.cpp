@@ -2,7 +2,9 @@
 #include "EnvironmentFixture.h"
 #include "audio/AudioTypes.h"
 #include "core/CoreTypes.h"
+#include "enemies/EnemiesTypes.h"
 #include "environment/EnvironmentTypes.h"
+#include "gameflow/GameflowTypes.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/cameras/CameraTypes.h"
@@ -24,7 +26,9 @@ int main(int argc, char** argv) {
     Platform::RegisterHapticsTypes();
     Platform::RegisterEffectsTypes();
     Bowman::RegisterCoreTypes();
+    Bowman::RegisterGameflowTypes();
     Bowman::RegisterAudioTypes();
+    Bowman::RegisterEnemiesTypes();
     Bowman::RegisterEnvironmentTypes();
     EnvironmentTest::RegisterTestTypes();
     testing::InitGoogleMock(&argc, argv);
