@@ -25,3 +25,46 @@ TEST(Props, InTheSandboxATapThrowsAnArrowThatBlowsTheBarrelAndTheWalkerTripsItsV
     EXPECT_GT(raised[0]["unscaledTime"].get<double>(), 6.0);
     EXPECT_LT(raised[0]["unscaledTime"].get<double>(), 7.6);
 }
+
+namespace {
+
+const std::string Head = "Model/mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Spine2/"
+                         "mixamorig:Neck/mixamorig:Head";
+
+std::vector<double> KillTimes(const Result& r) {
+    std::vector<double> out;
+    for (const auto& e : r.Raises("OnEnemyKill"))
+        out.push_back(e["unscaledTime"].get<double>());
+    return out;
+}
+
+} // namespace
+
+TEST(Props, InTheLevelsAShotBarrelKillsTwoOfItsGroupAtOnceAndAShotTrapCrushesTheGuardBelow) {
+    const fs::path dir = FreshDir("levels");
+    const fs::path first = WriteFile(dir / "first.jsonl", R"({"at": 0.5, "tap": [540, 960]}
+{"at": 13.0, "tap": "Level parent/Level01/Props/Barrel"}
+)");
+    const Result barrel =
+        Bowman("barrel", "--headless --fast --seed 3 --seconds 14 --script '" + first.string() + "'");
+    ASSERT_EQ(barrel.exitCode, 0) << barrel.output;
+    const auto blast = KillTimes(barrel);
+    ASSERT_EQ(blast.size(), 2u) << "the two guards beside the barrel, not the third further off";
+    EXPECT_EQ(blast[0], blast[1]) << "in the same frame";
+    EXPECT_GT(blast[0], 13.0);
+
+    const fs::path second = WriteFile(dir / "second.jsonl", R"({"at": 0.5, "tap": [540, 960]}
+{"at": 4.6, "tap": "Level parent/Level02/Props/Weight Trap/Trap"}
+{"at": 5.6, "tap": "Level parent/Level02/Encounter 1/Enemy A/)" +
+                                                                Head + R"("}
+)");
+    const Result weight = Bowman("weight", "--headless --fast --seed 3 --level 1 --seconds 11 --script '" +
+                                               second.string() + "'");
+    ASSERT_EQ(weight.exitCode, 0) << weight.output;
+    const auto kills = KillTimes(weight);
+    ASSERT_EQ(kills.size(), 2u) << weight.output;
+    EXPECT_GT(kills[0], 4.6);
+    EXPECT_LT(kills[0], 5.6) << "the guard under the weight falls before any arrow reaches a guard";
+    EXPECT_EQ(weight.Raises("OnTargetGroupClear").size(), 1u);
+    EXPECT_EQ(weight.Raises("OnLevelComplete").size(), 1u) << "past the gate and the door";
+}
