@@ -1,5 +1,6 @@
 #pragma once
 // One entry of the level catalogue (global: content and the UI name it plainly).
+#include "platform/cameras/BlendSettings.h"
 #include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"
@@ -17,6 +18,6 @@ public:
     bool heistLevel = false;
     // Money at stake in a heist level.
     float heistAmount = 0.0f;
-    // The virtual-camera blend settings asset used when customCameraTransitions is set.
-    Platform::Ref<Platform::Asset> cameraTransitionsSettings;
+    // Used when customCameraTransitions is set.
+    Platform::Ref<Platform::BlendSettings> cameraTransitionsSettings;
 };
