@@ -235,4 +235,17 @@ TEST_F(FollowCamera, ShakesShowOnTopOfTheFollowingAndNeverCreepIntoIt) {
     EXPECT_GT(largest, 0.05f);
 }
 
+TEST_F(FollowCamera, AHeldAngleOfExactlyZeroStaysHeld) {
+    Spawn();
+    movement->LockRotation({1, 0, 1});
+    engine.Advance(1.1f);
+    ASSERT_EQ(Camera().eulerAngles().z, 0.0f);
+    // The player leans all at once (a ragdoll hit, a ramp).
+    Player()->transform().SetRotation(Platform::Euler(0, 90, 12));
+    engine.Advance(0.5f);
+    EXPECT_GT(AxisDelta(Target().eulerAngles().z, 0.0f), 5.0f);
+    EXPECT_LT(AxisDelta(Camera().eulerAngles().z, 0.0f), 0.05f);
+    EXPECT_LT(AxisDelta(Camera().eulerAngles().x, 15.0f), 0.05f);
+    EXPECT_LT(AxisDelta(Camera().eulerAngles().y, Target().eulerAngles().y), 0.05f);
+}
 } // namespace
