@@ -121,6 +121,22 @@ Vector3 CameraMovement::LockedEuler(const Transform& target) const {
     return out;
 }
 
+void CameraMovement::Blend(Platform::Tween& tween, Platform::Ease ease, void (CameraMovement::*step)(float),
+                           void (CameraMovement::*done)()) {
+    tween.Kill();
+    tween = Platform::Tweens::FromTo(0.0f, 1.0f, LockBlendTime,
+                                     [self = Ref<CameraMovement>(this), step](float p) {
+                                         if (self && self->GetTargetSceneObject()) {
+                                             (self.Get()->*step)(p);
+                                             self->WritePose();
+                                         }
+                                     })
+                .SetEase(ease)
+                .OnComplete([self = Ref<CameraMovement>(this), done] {
+                    if (self) (self.Get()->*done)();
+                });
+}
+
 void CameraMovement::LockPosition() {
     const Platform::SceneObject* player = _player ? _player->ThisSceneObject.Get() : nullptr;
     if (!player) {
@@ -131,71 +147,61 @@ void CameraMovement::LockPosition() {
     _startP = _position;
     _canMove = false;
     _lockPosition = true;
-    _lockMoveTween.Kill();
-    _lockMoveTween = Platform::Tweens::FromTo(
-                         0.0f, 1.0f, LockBlendTime,
-                         [self = Ref<CameraMovement>(this)](float) {
-                             const Transform* target = self ? self->GetTargetSceneObject() : nullptr;
-                             if (!target) return;
-                             const Vector3 along = target->position() - self->_startP;
-                             self->_position =
-                                 self->_startP + self->_playerForward * glm::dot(along, self->_playerForward);
-                             self->WritePose();
-                         })
-                         .SetEase(Platform::Ease::Linear)
-                         .OnComplete([self = Ref<CameraMovement>(this)] {
-                             if (self) self->_canMove = true;
-                         });
+    Blend(_lockMoveTween, Platform::Ease::Linear, &CameraMovement::StepOntoRail, &CameraMovement::OnRail);
+}
+
+void CameraMovement::StepOntoRail(float) {
+    const Vector3 along = GetTargetSceneObject()->position() - _startP;
+    _position = _startP + _playerForward * glm::dot(along, _playerForward);
+}
+
+void CameraMovement::OnRail() {
+    _canMove = true;
 }
 
 void CameraMovement::UnlockPosition() {
     _canMove = false;
-    _lockMoveTween.Kill();
-    _lockMoveTween =
-        Platform::Tweens::FromTo(0.0f, 1.0f, LockBlendTime, [self = Ref<CameraMovement>(this)](float p) {
-            const Transform* target = self ? self->GetTargetSceneObject() : nullptr;
-            if (!target) return;
-            self->_position = Platform::Lerp(self->_position, target->position(), p);
-            self->WritePose();
-        }).OnComplete([self = Ref<CameraMovement>(this)] {
-            if (!self) return;
-            self->_lockPosition = false;
-            self->_canMove = true;
-        });
+    Blend(_lockMoveTween, Platform::DefaultEase, &CameraMovement::StepOffRail, &CameraMovement::OffRail);
+}
+
+void CameraMovement::StepOffRail(float p) {
+    _position = Platform::Lerp(_position, GetTargetSceneObject()->position(), p);
+}
+
+void CameraMovement::OffRail() {
+    _lockPosition = false;
+    _canMove = true;
 }
 
 void CameraMovement::LockRotation(const Vector3& axis) {
     _canRotate = false;
     _lockedRotation = axis;
     _lockRotation = true;
-    _lockRotationTween.Kill();
-    _lockRotationTween =
-        Platform::Tweens::FromTo(0.0f, 1.0f, LockBlendTime, [self = Ref<CameraMovement>(this)](float p) {
-            const Transform* target = self ? self->GetTargetSceneObject() : nullptr;
-            if (!target) return;
-            const Quaternion locked = Platform::Euler(self->LockedEuler(*target));
-            self->_rotation = Nlerp(self->_rotation, locked, p);
-            self->WritePose();
-        }).OnComplete([self = Ref<CameraMovement>(this)] {
-            if (self) self->_canRotate = true;
-        });
+    Blend(_lockRotationTween, Platform::DefaultEase, &CameraMovement::StepIntoHold, &CameraMovement::Held);
+}
+
+void CameraMovement::StepIntoHold(float p) {
+    _rotation = Nlerp(_rotation, Platform::Euler(LockedEuler(*GetTargetSceneObject())), p);
+}
+
+void CameraMovement::Held() {
+    _canRotate = true;
 }
 
 void CameraMovement::UnlockRotation() {
     _canRotate = false;
-    _lockRotationTween.Kill();
-    _lockRotationTween =
-        Platform::Tweens::FromTo(0.0f, 1.0f, LockBlendTime, [self = Ref<CameraMovement>(this)](float p) {
-            const Transform* target = self ? self->GetTargetSceneObject() : nullptr;
-            if (!target) return;
-            self->_rotation = Nlerp(self->_rotation, target->rotation(), p);
-            self->WritePose();
-        }).OnComplete([self = Ref<CameraMovement>(this)] {
-            if (!self) return;
-            self->_lockRotation = false;
-            self->_lockedRotation = Vector3(0.0f);
-            self->_canRotate = true;
-        });
+    Blend(_lockRotationTween, Platform::DefaultEase, &CameraMovement::StepOutOfHold,
+          &CameraMovement::Released);
+}
+
+void CameraMovement::StepOutOfHold(float p) {
+    _rotation = Nlerp(_rotation, GetTargetSceneObject()->rotation(), p);
+}
+
+void CameraMovement::Released() {
+    _lockRotation = false;
+    _lockedRotation = Vector3(0.0f);
+    _canRotate = true;
 }
 
 void CameraMovement::KillLocks() {

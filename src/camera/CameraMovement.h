@@ -12,6 +12,7 @@
 #include "core/SimpleEvent.h"
 #include "platform/content/TypeRegistry.h"
 #include "platform/scene/Component.h"
+#include "platform/tween/Ease.h"
 #include "platform/tween/Tween.h"
 
 namespace Norvane::Game {
@@ -51,6 +52,18 @@ private:
     void OnTargetChange();
     Platform::SceneObject* PointOfView() const;
     Platform::Vector3 LockedEuler(const Platform::Transform& target) const;
+    // A lock or unlock blend of LockBlendTime game seconds: `step` with the eased progress while
+    // there is a camera target, `done` at the end.
+    void Blend(Platform::Tween& tween, Platform::Ease ease, void (CameraMovement::*step)(float),
+               void (CameraMovement::*done)());
+    void StepOntoRail(float progress);
+    void OnRail();
+    void StepOffRail(float progress);
+    void OffRail();
+    void StepIntoHold(float progress);
+    void Held();
+    void StepOutOfHold(float progress);
+    void Released();
     void KillLocks();
     void WritePose();
 
