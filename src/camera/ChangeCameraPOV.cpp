@@ -11,7 +11,7 @@ using Systems::Utility::Log;
 
 BOWMAN_REGISTER(ChangeCameraPOV, "ChangeCameraPOV");
 void ChangeCameraPOV::DescribeContent(Platform::TypeBuilder<ChangeCameraPOV>& t) {
-    t.Field("_POVReference", &ChangeCameraPOV::_POVReference);
+    t.Field("_POVReference", &ChangeCameraPOV::_povReference);
     t.Field("_newTarget", &ChangeCameraPOV::_newTarget);
     t.Field("_onCameraChange", &ChangeCameraPOV::_onCameraChange);
     t.Field("_moveSpeed", &ChangeCameraPOV::_moveSpeed);
@@ -24,7 +24,7 @@ void ChangeCameraPOV::OnTriggerEnter(Platform::Collider& other) {
 }
 
 void ChangeCameraPOV::SetTarget() {
-    if (!_POVReference || !_newTarget) {
+    if (!_povReference || !_newTarget) {
         Log::Error("a point-of-view change needs _POVReference and _newTarget", sceneObject().name());
         return;
     }
@@ -32,7 +32,7 @@ void ChangeCameraPOV::SetTarget() {
     if (_changeSpeed && !_onCameraChange)
         Log::Warning("no camera speed channel; the glide keeps the speeds in force", sceneObject().name());
     if (oneOff) _onCameraChange->Invoke({_moveSpeed, _rotateSpeed});
-    _POVReference->SetValue(_newTarget->ThisSceneObject);
+    _povReference->SetValue(_newTarget->ThisSceneObject);
     if (oneOff) _onCameraChange->Invoke({CameraSpeedHandler::ResetValue, CameraSpeedHandler::ResetValue});
 }
 

@@ -16,7 +16,8 @@ public:
     void OnTriggerEnter(Platform::Collider& other) override;
 
 private:
-    Platform::Ref<SharedReference> _POVReference;
+    // Content key "_POVReference" (a leading underscore and capital are reserved in C++).
+    Platform::Ref<SharedReference> _povReference;
     Platform::Ref<SharedReference> _newTarget;
     Platform::Ref<Systems::Core::Events::Vector2Event> _onCameraChange;
     // Units and degrees per second, used when _changeSpeed is set.
