@@ -2,6 +2,7 @@
 
 #include "SandboxComponents.h"
 #include "audio/AudioTypes.h"
+#include "camera/CameraTypes.h"
 #include "core/CoreTypes.h"
 #include "enemies/EnemiesTypes.h"
 #include "environment/EnvironmentTypes.h"
@@ -39,6 +40,7 @@ void RegisterGameTypes() {
     Bowman::RegisterEnemiesTypes();
     Bowman::RegisterPlayerTypes();
     Bowman::RegisterEncounterTypes();
+    Bowman::RegisterCameraTypes();
     Bowman::RegisterHeistTypes();
     Bowman::RegisterUITypes();
     Bowman::RegisterEnvironmentTypes();

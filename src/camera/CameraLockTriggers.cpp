@@ -2,6 +2,7 @@
 
 #include "camera/CameraMovement.h"
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
@@ -10,15 +11,11 @@ namespace Norvane::Game {
 
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(CameraLockPosition, "CameraLockPosition");
 void CameraLockPosition::DescribeContent(Platform::TypeBuilder<CameraLockPosition>&) {}
-BOWMAN_REGISTER(CameraUnlockPosition, "CameraUnlockPosition");
 void CameraUnlockPosition::DescribeContent(Platform::TypeBuilder<CameraUnlockPosition>&) {}
-BOWMAN_REGISTER(CameraLockRotation, "CameraLockRotation");
 void CameraLockRotation::DescribeContent(Platform::TypeBuilder<CameraLockRotation>& t) {
     t.Field("_lockedAxis", &CameraLockRotation::_lockedAxis);
 }
-BOWMAN_REGISTER(CameraUnlockRotation, "CameraUnlockRotation");
 void CameraUnlockRotation::DescribeContent(Platform::TypeBuilder<CameraUnlockRotation>&) {}
 
 CameraMovement* FindCameraMovement(const Platform::Component& trigger) {

@@ -1,7 +1,8 @@
 #pragma once
 // Trigger volumes that lock and unlock the follow camera each time the player enters them.
 // They find CameraMovement on the main camera's object.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
 namespace Norvane::Game {

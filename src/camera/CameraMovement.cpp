@@ -1,6 +1,7 @@
 #include "camera/CameraMovement.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tweens.h"
 
@@ -12,7 +13,6 @@ using Platform::Transform;
 using Platform::Vector3;
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(CameraMovement, "CameraMovement");
 void CameraMovement::DescribeContent(Platform::TypeBuilder<CameraMovement>& t) {
     t.Field("_player", &CameraMovement::_player);
     t.Field("_target", &CameraMovement::_target);

@@ -2,13 +2,13 @@
 
 #include "camera/CameraMovement.h"
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Norvane::Game {
 
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(CameraSpeedHandler, "CameraSpeedHandler");
 void CameraSpeedHandler::DescribeContent(Platform::TypeBuilder<CameraSpeedHandler>& t) {
     t.Field("_onCameraSpeedChange", &CameraSpeedHandler::_onCameraSpeedChange);
 }

@@ -2,7 +2,8 @@
 // Beside CameraMovement: sets its glide speeds on request. A request with a component of -1 puts
 // back the speeds the camera had when the handler was created.
 #include "core/Event.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
 namespace Norvane::Game {

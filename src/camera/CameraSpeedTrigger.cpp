@@ -1,6 +1,7 @@
 #include "camera/CameraSpeedTrigger.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 
@@ -8,7 +9,6 @@ namespace Norvane::Game {
 
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(CameraSpeedTrigger, "CameraSpeedTrigger");
 void CameraSpeedTrigger::DescribeContent(Platform::TypeBuilder<CameraSpeedTrigger>& t) {
     t.Field("_value", &CameraSpeedTrigger::_value);
     t.Field("_onCameraSpeedChange", &CameraSpeedTrigger::_onCameraSpeedChange);

@@ -1,7 +1,8 @@
 #pragma once
 // A trigger volume that asks for other camera glide speeds each time the player enters it.
 #include "core/Event.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
 namespace Norvane::Game {

@@ -1,13 +1,13 @@
 #include "camera/CameraStartMovement.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Norvane::Game {
 
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(CameraStartMovement, "CameraStartMovement");
 void CameraStartMovement::DescribeContent(Platform::TypeBuilder<CameraStartMovement>& t) {
     t.Field("_cameraPoint", &CameraStartMovement::_cameraPoint);
     t.Field("_cameraPOV", &CameraStartMovement::_cameraPOV);

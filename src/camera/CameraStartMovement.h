@@ -2,7 +2,7 @@
 // On a level object: at level start, points the follow camera at the level's first point of view.
 #include "core/SharedReference.h"
 #include "core/SimpleEvent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 namespace Norvane::Game {

@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "platform/cameras/LensBrain.h"
 #include "platform/cameras/VirtualCamera.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 
@@ -10,12 +11,10 @@ namespace Norvane::Game {
 
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(CameraStopOnEvent, "CameraStopOnEvent");
 void CameraStopOnEvent::DescribeContent(Platform::TypeBuilder<CameraStopOnEvent>& t) {
     t.Field("_event", &CameraStopOnEvent::_event);
     t.Field("_lensBrain", &CameraStopOnEvent::_lensBrain);
 }
-BOWMAN_REGISTER(CameraStopTrigger, "CameraStopTrigger");
 void CameraStopTrigger::DescribeContent(Platform::TypeBuilder<CameraStopTrigger>& t) {
     t.Field("_brain", &CameraStopTrigger::_brain);
 }

@@ -4,7 +4,7 @@
 // lets go of both and freezes where it is. Neither touches the follow camera.
 #include "core/LensBrainReference.h"
 #include "core/SimpleEvent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 namespace Norvane::Game {

@@ -2,12 +2,12 @@
 
 #include "core/Log.h"
 #include "platform/cameras/LensBrain.h"
+#include "platform/content/FieldCodecs.h"
 
 namespace Norvane::Game {
 
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(CameraTransitionSpeedHandler, "CameraTransitionSpeedHandler");
 void CameraTransitionSpeedHandler::DescribeContent(Platform::TypeBuilder<CameraTransitionSpeedHandler>& t) {
     t.Field("_lensBrain", &CameraTransitionSpeedHandler::_lensBrain);
     t.Field("_levelHandler", &CameraTransitionSpeedHandler::_levelHandler);

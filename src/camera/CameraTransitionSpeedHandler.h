@@ -5,7 +5,7 @@
 #include "core/SimpleEvent.h"
 #include "gameflow/LevelHandler.h"
 #include "platform/cameras/BlendSettings.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Asset.h"
 
 namespace Norvane::Game {

@@ -2,6 +2,7 @@
 
 #include "camera/CameraMovement.h"
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tweens.h"
 
@@ -9,7 +10,6 @@ namespace Norvane::Game {
 
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(CameraZoomController, "CameraZoomController");
 void CameraZoomController::DescribeContent(Platform::TypeBuilder<CameraZoomController>& t) {
     t.Field("_distance", &CameraZoomController::_distance);
     t.Field("_duration", &CameraZoomController::_duration);

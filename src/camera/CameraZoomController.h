@@ -2,7 +2,7 @@
 // Beside CameraMovement: on its channel, pushes the camera target forwards along its own view.
 // The push stays until the next point-of-view change or level spawn replaces the offset.
 #include "core/SimpleEvent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 #include "platform/tween/Tween.h"
 

@@ -2,6 +2,7 @@
 
 #include "camera/CameraSpeedHandler.h"
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 
@@ -9,7 +10,6 @@ namespace Norvane::Game {
 
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(ChangeCameraPOV, "ChangeCameraPOV");
 void ChangeCameraPOV::DescribeContent(Platform::TypeBuilder<ChangeCameraPOV>& t) {
     t.Field("_POVReference", &ChangeCameraPOV::_povReference);
     t.Field("_newTarget", &ChangeCameraPOV::_newTarget);

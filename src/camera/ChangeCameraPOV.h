@@ -3,7 +3,7 @@
 // optionally at one-off glide speeds that apply to this glide only.
 #include "core/Event.h"
 #include "core/SharedReference.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 namespace Norvane::Game {

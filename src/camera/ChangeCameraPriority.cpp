@@ -3,6 +3,7 @@
 #include "core/Log.h"
 #include "platform/cameras/LensBrain.h"
 #include "platform/cameras/VirtualCamera.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 
@@ -10,7 +11,6 @@ namespace Norvane::Game {
 
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(ChangeCameraPriority, "ChangeCameraPriority");
 void ChangeCameraPriority::DescribeContent(Platform::TypeBuilder<ChangeCameraPriority>& t) {
     t.Field("_lensBrain", &ChangeCameraPriority::_lensBrain);
     t.Field("_camera", &ChangeCameraPriority::_camera);

@@ -3,7 +3,7 @@
 // enters it: the brain's active camera goes down to 0 and the wanted one up to HandOverPriority.
 #include "core/LensBrainReference.h"
 #include "core/VirtualCameraReference.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 
 namespace Norvane::Game {

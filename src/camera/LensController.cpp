@@ -3,13 +3,13 @@
 #include "camera/CameraLockTriggers.h"
 #include "camera/CameraMovement.h"
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Norvane::Game {
 
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(LensController, "LensController");
 void LensController::DescribeContent(Platform::TypeBuilder<LensController>& t) {
     t.Field("_target", &LensController::_target);
     t.Field("_cameraTarget", &LensController::_cameraTarget);

@@ -4,7 +4,8 @@
 // target (that is, while a level's player is there).
 #include "camera/PointOfViewGlide.h"
 #include "core/SharedReference.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
+#include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 
 namespace Norvane::Game {

@@ -10,10 +10,10 @@
 #include "core/SimpleEvent.h"
 #include "core/VirtualCameraReference.h"
 #include "gameflow/LevelHandler.h"
-#include "platform/app/Engine.h"
 #include "platform/cameras/LensBrain.h"
 #include "platform/cameras/VirtualCamera.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/time/Time.h"
 

@@ -1,0 +1,22 @@
+// Registers the content types the tests use, in layer order, as a program does.
+#include "camera/CameraTypes.h"
+#include "core/CoreTypes.h"
+#include "gameflow/GameflowTypes.h"
+#include "platform/cameras/CameraTypes.h"
+#include "platform/content/ContentTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+
+#include <gmock/gmock.h>
+
+int main(int argc, char** argv) {
+    Platform::RegisterContentTypes();
+    Platform::RegisterPhysicsTypes();
+    Platform::RegisterRenderTypes();
+    Platform::RegisterCameraTypes();
+    Bowman::RegisterCoreTypes();
+    Bowman::RegisterGameflowTypes();
+    Bowman::RegisterCameraTypes();
+    testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}
