@@ -26,6 +26,8 @@ inline const char* Assets = R"({"assets": [
   {"type": "SimpleEvent", "name": "OnLevelSpawned"},
   {"type": "SimpleEvent", "name": "OnTargetGroupClear"},
   {"type": "SimpleEvent", "name": "OnContinue"},
+  {"type": "UISystem", "name": "UISystem"},
+  {"type": "UIState", "name": "DebugState", "_system": "@UISystem", "isPopUp": true},
   {"type": "IntVariable", "name": "CurrentLevel", "val": 0},
   {"type": "FloatVariable", "name": "CurrentMoney", "val": 1000},
   {"type": "Template", "name": "Street", "children": [{"name": "Walk"}]},

@@ -5,8 +5,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/DebugLevelSelector.h"
+#include "ui/DebugMenuGesture.h"
 #include "ui/Message.h"
 #include "ui/RadialImage.h"
+#include "ui/UISystem.h"
 #include "ui/UI_BonusText.h"
 #include "ui/UI_SavageBonusText.h"
 
@@ -210,6 +212,31 @@ TEST_F(Widgets, TheDebugSelectorListsTheCatalogueAndSpawnsAnyEntry) {
     EXPECT_EQ(level->Value(), 1);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(Shown(*handler), std::vector<std::string>{"Vault"});
+}
+
+TEST_F(Widgets, FiveQuickTapsOpenTheDebugMenu) {
+    Canvas(Node("Corner", R"({"type": "Image"}, {"type": "DebugMenuGesture", "_state": "@DebugState"})"));
+    auto& gesture = Part<Norvane::Game::Debug::DebugMenuGesture>("Corner");
+    auto& system = *db.Find<Norvane::Systems::UI::UISystem>("UISystem");
+    Platform::PointerEventData tap;
+    // Slow taps, then four quick ones after a pause: not yet.
+    for (float gap : {0.6f, 0.6f, 0.6f, 0.6f, 0.6f, 0.7f, 0.1f, 0.1f, 0.1f}) {
+        engine.Advance(gap);
+        gesture.OnPointerDown(tap);
+    }
+    EXPECT_FALSE(system.CurrentState);
+    engine.Advance(0.4f);
+    gesture.OnPointerDown(tap);
+    EXPECT_EQ(system.CurrentState.Get(), db.Find<Norvane::Systems::UI::UIState>("DebugState"));
+}
+
+TEST_F(Widgets, TheLevelLabelCountsFromOne) {
+    level->SetValEventless(4);
+    Canvas(Node("Level",
+                R"({"type": "Text"}, {"type": "UI_LevelNumberText", "_currentLevel": "@CurrentLevel"})"));
+    EXPECT_EQ(TextOf("Level"), "LEVEL 5");
+    level->SetValue(0);
+    EXPECT_EQ(TextOf("Level"), "LEVEL 1");
 }
 
 TEST_F(Widgets, VariableTextsUpdateWhenTheirKindSays) {

@@ -1,0 +1,23 @@
+#include "ui/DebugMenuGesture.h"
+
+#include "platform/time/Time.h"
+
+namespace Norvane::Game::Debug {
+
+BOWMAN_REGISTER(DebugMenuGesture, "DebugMenuGesture");
+void DebugMenuGesture::DescribeContent(Platform::TypeBuilder<DebugMenuGesture>& t) {
+    t.Field("_state", &DebugMenuGesture::_state);
+    t.Field("_taps", &DebugMenuGesture::_taps);
+    t.Field("_interval", &DebugMenuGesture::_interval);
+}
+
+void DebugMenuGesture::OnPointerDown(Platform::PointerEventData&) {
+    const float now = Platform::Time::unscaledTime();
+    _count = now - _lastTap <= _interval ? _count + 1 : 1;
+    _lastTap = now;
+    if (_count < _taps) return;
+    _count = 0;
+    if (_state) _state->Activate();
+}
+
+} // namespace Norvane::Game::Debug
