@@ -92,7 +92,8 @@ void UIBehaviour::Prepare() {
     case ScreenTransition::Dissolve:
     case ScreenTransition::Scale:
     case ScreenTransition::Fade:
-        _inactivePoint = {OffscreenX, 0.0f, 0.0f};
+        // A landscape canvas can be wider than the usual distance.
+        _inactivePoint = {std::min(OffscreenX, -w), 0.0f, 0.0f};
         break;
     default:
         _inactivePoint = _activePoint;
