@@ -21,6 +21,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UITypes.h"
 #include "player/PlayerTypes.h"
+#include "tutorial/TutorialTypes.h"
 #include "ui/UITypes.h"
 
 void RegisterGameTypes() {
@@ -44,6 +45,7 @@ void RegisterGameTypes() {
     Bowman::RegisterHeistTypes();
     Bowman::RegisterUITypes();
     Bowman::RegisterEnvironmentTypes();
+    Bowman::RegisterTutorialTypes();
 
     using Platform::TypeRegistry;
     TypeRegistry::Register<ChannelRaiser>("ChannelRaiser");

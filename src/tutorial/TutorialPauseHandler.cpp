@@ -1,10 +1,10 @@
 #include "tutorial/TutorialPauseHandler.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Norvane::Game::Tutorial {
 
-BOWMAN_REGISTER(TutorialPauseHandler, "TutorialPauseHandler");
 void TutorialPauseHandler::DescribeContent(Platform::TypeBuilder<TutorialPauseHandler>& t) {
     t.Field("_onTutorialPause", &TutorialPauseHandler::_onTutorialPause);
     t.Field("_onTutorialResume", &TutorialPauseHandler::_onTutorialResume);

@@ -2,7 +2,7 @@
 // Freezes and releases the pausable components of its own object on the tutorial's channels.
 #include "core/IPauseable.h"
 #include "core/SimpleEvent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 

@@ -1,12 +1,12 @@
 #include "tutorial/TutorialStepInvoker.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/routines/Routines.h"
 
 namespace Norvane::Game::Tutorial {
 
-BOWMAN_REGISTER(TutorialStepInvoker, "TutorialStepInvoker");
 void TutorialStepInvoker::DescribeContent(Platform::TypeBuilder<TutorialStepInvoker>& t) {
     t.Field("_tutorialStartEvent", &TutorialStepInvoker::_tutorialStartEvent);
     t.Field("_tutorialStopEvent", &TutorialStepInvoker::_tutorialStopEvent);

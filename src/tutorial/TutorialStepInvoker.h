@@ -2,7 +2,7 @@
 // A trigger volume that starts a tutorial step when the player walks in, and keeps the step's
 // hint on a point of the scene until the step ends.
 #include "core/SimpleEvent.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/routines/RoutineHandle.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"

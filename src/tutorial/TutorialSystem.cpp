@@ -1,7 +1,8 @@
 #include "tutorial/TutorialSystem.h"
 
 #include "core/Log.h"
-#include "platform/app/Engine.h"
+#include "platform/content/FieldCodecs.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 
 namespace Norvane::Game::Tutorial {
@@ -9,7 +10,6 @@ namespace Norvane::Game::Tutorial {
 using Systems::Core::Events::SimpleEvent;
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(TutorialStep, "TutorialStep");
 void TutorialStep::DescribeContent(Platform::TypeBuilder<TutorialStep>& t) {
     t.Field("startEvent", &TutorialStep::startEvent);
     t.Field("stopEvent", &TutorialStep::stopEvent);
@@ -17,7 +17,6 @@ void TutorialStep::DescribeContent(Platform::TypeBuilder<TutorialStep>& t) {
     t.Field("pauseOnStart", &TutorialStep::pauseOnStart);
 }
 
-BOWMAN_REGISTER(TutorialSystem, "TutorialSystem");
 void TutorialSystem::DescribeContent(Platform::TypeBuilder<TutorialSystem>& t) {
     t.Field("_steps", &TutorialSystem::_steps);
     t.Field("_levelHandler", &TutorialSystem::_levelHandler);

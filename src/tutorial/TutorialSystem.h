@@ -3,7 +3,7 @@
 // the action if asked) and ends on its stop channel, which moves on to the next step.
 #include "core/SimpleEvent.h"
 #include "gameflow/LevelHandler.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Asset.h"
 #include "platform/scene/Ref.h"

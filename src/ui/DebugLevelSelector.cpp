@@ -2,6 +2,7 @@
 
 #include "core/ActionExtensions.h"
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
@@ -9,7 +10,6 @@ namespace Norvane::Game::Debug {
 
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(LevelButton, "LevelButton");
 void LevelButton::DescribeContent(Platform::TypeBuilder<LevelButton>& t) {
     t.Base<Systems::Core::UIElements::ButtonElement>();
     t.Field("_text", &LevelButton::_text);
@@ -24,7 +24,6 @@ void LevelButton::OnButtonClick() {
     Systems::Utility::ActionExtensions::Fire(onClick, _level);
 }
 
-BOWMAN_REGISTER(DebugLevelSelector, "DebugLevelSelector");
 void DebugLevelSelector::DescribeContent(Platform::TypeBuilder<DebugLevelSelector>& t) {
     t.Field("_levelHandler", &DebugLevelSelector::_levelHandler);
     t.Field("_levelButton", &DebugLevelSelector::_levelButton);

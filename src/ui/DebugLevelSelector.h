@@ -2,7 +2,7 @@
 // A testers' menu: one button per catalogue entry, each spawning that entry directly.
 #include "core/Action.h"
 #include "gameflow/LevelHandler.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Text.h"

@@ -1,10 +1,10 @@
 #include "ui/DebugMenuGesture.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/time/Time.h"
 
 namespace Norvane::Game::Debug {
 
-BOWMAN_REGISTER(DebugMenuGesture, "DebugMenuGesture");
 void DebugMenuGesture::DescribeContent(Platform::TypeBuilder<DebugMenuGesture>& t) {
     t.Field("_state", &DebugMenuGesture::_state);
     t.Field("_taps", &DebugMenuGesture::_taps);

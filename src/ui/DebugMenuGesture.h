@@ -1,6 +1,6 @@
 #pragma once
 // The hidden way into the testers' menu: a run of quick taps on a small area opens a state.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/EventHandlers.h"

@@ -1,6 +1,7 @@
 #include "ui/Message.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/log/EngineLog.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/Scene.h"
@@ -12,7 +13,6 @@
 
 namespace Norvane::UI::Message {
 
-BOWMAN_REGISTER(Message, "Message");
 void Message::DescribeContent(Platform::TypeBuilder<Message>& t) {
     t.Field("textTemplate", &Message::textTemplate);
     t.Field("movingSize", &Message::movingSize);

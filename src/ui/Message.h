@@ -1,7 +1,7 @@
 #pragma once
 // A floating text: each message rises along a direction and fades, then goes away.
 #include "core/Singleton.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Ref.h"

@@ -1,5 +1,6 @@
 #include "ui/RadialImage.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/render/Material.h"
 #include "platform/render/Shader.h"
 #include "platform/ui/RectTransform.h"
@@ -7,7 +8,6 @@
 const int RadialImage::Width = Platform::Shader::PropertyToID("_Width");
 const int RadialImage::Height = Platform::Shader::PropertyToID("_Height");
 
-BOWMAN_REGISTER(RadialImage, "RadialImage");
 void RadialImage::DescribeContent(Platform::TypeBuilder<RadialImage>& t) {
     t.Base<Platform::Image>();
 }

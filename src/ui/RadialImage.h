@@ -1,6 +1,6 @@
 #pragma once
 // An image whose material shades a radial fill: the shader needs the rectangle's size.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/ui/Image.h"
 
 class RadialImage : public Platform::Image {

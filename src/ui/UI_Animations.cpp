@@ -1,11 +1,11 @@
 #include "ui/UI_Animations.h"
 
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tweens.h"
 
 namespace Norvane::Game::UI {
 
-BOWMAN_REGISTER(UI_ComboText, "UI_ComboText");
 void UI_ComboText::DescribeContent(Platform::TypeBuilder<UI_ComboText>& t) {
     t.Field("_duration", &UI_ComboText::_duration);
     t.Field("_size", &UI_ComboText::_size);
@@ -17,7 +17,6 @@ void UI_ComboText::Start() {
         .SetLink(sceneObject());
 }
 
-BOWMAN_REGISTER(UI_ScaleAnimation, "UI_ScaleAnimation");
 void UI_ScaleAnimation::DescribeContent(Platform::TypeBuilder<UI_ScaleAnimation>& t) {
     t.Field("_duration", &UI_ScaleAnimation::_duration);
     t.Field("_size", &UI_ScaleAnimation::_size);

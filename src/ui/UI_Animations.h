@@ -1,7 +1,7 @@
 #pragma once
 // Scale animations that start on their own before the first frame: the combo message's punch
 // and a looping pulse. Both run in real time, so slow motion does not drag them.
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 

@@ -1,10 +1,10 @@
 #include "ui/UI_BankHeistText.h"
 
-#include "platform/log/Format.h"
+#include "platform/content/FieldCodecs.h"
+#include "platform/text/Format.h"
 
 namespace Norvane::Game::UI {
 
-BOWMAN_REGISTER(UI_BankHeistText, "UI_BankHeistText");
 void UI_BankHeistText::DescribeContent(Platform::TypeBuilder<UI_BankHeistText>& t) {
     t.Base<Systems::Core::UIElements::TextElement>();
     t.Field("_currentLevel", &UI_BankHeistText::_currentLevel);

@@ -1,7 +1,7 @@
 #pragma once
 // The heist counter: the catalogue holds fourteen heists, so level numbers wrap into 1..14.
 #include "core/ReactiveVariable.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Ref.h"
 #include "ui/UIElements.h"
 

@@ -1,13 +1,13 @@
 #include "ui/UI_BonusText.h"
 
-#include "platform/log/Format.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/text/Format.h"
 #include "platform/tween/Tweens.h"
 
 namespace Norvane::Game::UI {
 
-BOWMAN_REGISTER(UI_BonusText, "UI_BonusText");
 void UI_BonusText::DescribeContent(Platform::TypeBuilder<UI_BonusText>& t) {
     t.Base<Systems::UI::UIBehaviour_Component>();
     t.Field("_delay", &UI_BonusText::_delay);

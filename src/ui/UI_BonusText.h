@@ -3,7 +3,7 @@
 // when its screen opens.
 #include "core/SimpleEvent.h"
 #include "gameflow/LevelHandler.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Ref.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"

@@ -1,12 +1,12 @@
 #include "ui/UI_LevelButtons.h"
 
 #include "core/Log.h"
+#include "platform/content/FieldCodecs.h"
 
 namespace Norvane::Game::UI {
 
 using Systems::Utility::Log;
 
-BOWMAN_REGISTER(UI_ContinueButton, "UI_ContinueButton");
 void UI_ContinueButton::DescribeContent(Platform::TypeBuilder<UI_ContinueButton>& t) {
     t.Base<Systems::Core::UIElements::ButtonElement>();
     t.Field("_levelHandler", &UI_ContinueButton::_levelHandler);
@@ -22,7 +22,6 @@ void UI_ContinueButton::OnButtonClick() {
         Log::Error("the continue button has no level handler", name());
 }
 
-BOWMAN_REGISTER(UI_RestartButton, "UI_RestartButton");
 void UI_RestartButton::DescribeContent(Platform::TypeBuilder<UI_RestartButton>& t) {
     t.Base<Systems::Core::UIElements::ButtonElement>();
     t.Field("_levelHandler", &UI_RestartButton::_levelHandler);

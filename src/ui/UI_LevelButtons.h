@@ -3,7 +3,7 @@
 // win it has already moved on to the next level).
 #include "core/SimpleEvent.h"
 #include "gameflow/LevelHandler.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Ref.h"
 #include "ui/UIElements.h"
 

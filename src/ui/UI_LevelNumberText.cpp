@@ -1,10 +1,10 @@
 #include "ui/UI_LevelNumberText.h"
 
-#include "platform/log/Format.h"
+#include "platform/content/FieldCodecs.h"
+#include "platform/text/Format.h"
 
 namespace Norvane::Game::UI {
 
-BOWMAN_REGISTER(UI_LevelNumberText, "UI_LevelNumberText");
 void UI_LevelNumberText::DescribeContent(Platform::TypeBuilder<UI_LevelNumberText>& t) {
     t.Base<Systems::Core::UIElements::TextElement>();
     t.Field("_currentLevel", &UI_LevelNumberText::_currentLevel);

@@ -1,7 +1,7 @@
 #pragma once
 // "LEVEL n" for players, who count from 1 where the level number counts from 0.
 #include "core/ReactiveVariable.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Ref.h"
 #include "ui/UIElements.h"
 

@@ -1,16 +1,16 @@
 #include "ui/UI_SavageBonusText.h"
 
-#include "platform/log/Format.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/math/Random.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/text/Format.h"
 #include "platform/tween/Tweens.h"
 
 namespace Norvane::Game::UI {
 
 using Systems::Core::ReactiveVariables::FloatVariable;
 
-BOWMAN_REGISTER(UI_SavageBonusText, "UI_SavageBonusText");
 void UI_SavageBonusText::DescribeContent(Platform::TypeBuilder<UI_SavageBonusText>& t) {
     t.Base<Systems::UI::UIBehaviour_Component>();
     t.Field("_currentMoney", &UI_SavageBonusText::_currentMoney);

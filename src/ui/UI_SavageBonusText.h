@@ -4,7 +4,7 @@
 #include "core/ReactiveVariable.h"
 #include "core/SimpleEvent.h"
 #include "gameflow/LevelHandler.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/routines/RoutineHandle.h"
 #include "platform/scene/Ref.h"
 #include "platform/tween/Tween.h"

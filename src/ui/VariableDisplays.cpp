@@ -1,7 +1,8 @@
 #include "ui/VariableDisplays.h"
 
-#include "platform/log/Format.h"
+#include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/text/Format.h"
 
 using Norvane::Action;
 using Norvane::Systems::Core::UIElements::TextElement;
@@ -18,7 +19,6 @@ std::string Compose(const std::string& context, int32_t value) {
 
 } // namespace VariableDisplay
 
-BOWMAN_REGISTER(UIText_FloatVariableDisplay, "UIText_FloatVariableDisplay");
 void UIText_FloatVariableDisplay::DescribeContent(Platform::TypeBuilder<UIText_FloatVariableDisplay>& t) {
     t.Base<TextElement>();
     t.Field("_variable", &UIText_FloatVariableDisplay::_variable);
@@ -42,7 +42,6 @@ void UIText_FloatVariableDisplay::Refresh() {
     if (_variable) SetText(VariableDisplay::Compose(_context, _variable->Value()));
 }
 
-BOWMAN_REGISTER(UIText_IntVariableDisplay, "UIText_IntVariableDisplay");
 void UIText_IntVariableDisplay::DescribeContent(Platform::TypeBuilder<UIText_IntVariableDisplay>& t) {
     t.Base<TextElement>();
     t.Field("_variable", &UIText_IntVariableDisplay::_variable);
@@ -67,7 +66,6 @@ void UIText_IntVariableDisplay::Refresh() {
     if (_variable) SetText(VariableDisplay::Compose(_context, _variable->Value()));
 }
 
-BOWMAN_REGISTER(Text_FloatVariableDisplay, "Text_FloatVariableDisplay");
 void Text_FloatVariableDisplay::DescribeContent(Platform::TypeBuilder<Text_FloatVariableDisplay>& t) {
     t.Field("_text", &Text_FloatVariableDisplay::_text);
     t.Field("_variable", &Text_FloatVariableDisplay::_variable);

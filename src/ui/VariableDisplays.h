@@ -2,7 +2,7 @@
 // Texts bound to a reactive variable. With a context the value goes through it as argument
 // {0} ("${0:n}"); without one it shows in its default text form.
 #include "core/ReactiveVariable.h"
-#include "platform/content/TypeRegistry.h"
+#include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "platform/ui/Text.h"

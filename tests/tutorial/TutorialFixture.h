@@ -5,8 +5,8 @@
 #include "core/IPauseable.h"
 #include "core/SimpleEvent.h"
 #include "gameflow/LevelHandler.h"
-#include "platform/app/Engine.h"
 #include "platform/content/AssetDatabase.h"
+#include "platform/engine/Engine.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
@@ -20,6 +20,8 @@ using Norvane::Systems::Core::Events::SimpleEvent;
 
 // What the pausable parts and the test's listeners saw, in order.
 inline std::vector<std::string> trace;
+
+void RegisterTypes();
 
 class PauseProbe : public Platform::Component, public IPauseable {
     BOWMAN_CONTENT(PauseProbe);

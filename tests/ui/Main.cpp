@@ -1,5 +1,6 @@
 // Registers the content types the tests use, in layer order, as a program does.
 #include "core/CoreTypes.h"
+#include "gameflow/GameflowTypes.h"
 #include "platform/cameras/CameraTypes.h"
 #include "platform/content/ContentTypes.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     Platform::RegisterUITypes();
     Platform::RegisterCameraTypes();
     Bowman::RegisterCoreTypes();
+    Bowman::RegisterGameflowTypes();
     Bowman::RegisterUITypes();
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
