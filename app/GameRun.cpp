@@ -1,5 +1,6 @@
 #include "GameRun.h"
 
+#include "DebugMenu.h"
 #include "EventLog.h"
 #include "FrameStats.h"
 #include "Game.h"
@@ -205,6 +206,8 @@ bool GameRun::LoadContent() {
         return Fail(1);
     }
     const size_t errorsBefore = db.errors().size();
+    // The systems may all be ready while the scene wakes.
+    if (_options.debugMenu) OpenDebugMenuWhenReady(db);
     db.LoadScene(sceneFile, _engine->scene());
     for (size_t i = errorsBefore; i < db.errors().size(); ++i)
         EngineLog::Error(db.errors()[i].ToString());

@@ -26,6 +26,8 @@ struct Options {
     std::string audioOut;
     bool stats = false;
     bool checkContent = false;
+    // Opens the testers' level menu over the start screen.
+    bool debugMenu = false;
 };
 
 // Parses argv; on --help or a bad option prints and returns the exit code in `exitCode`.
