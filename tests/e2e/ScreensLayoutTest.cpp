@@ -151,12 +151,16 @@ TEST_P(Screens, EveryScreenFitsTheSafeAreaAndShowsEveryTextWhole) {
             ASSERT_EQ(render.screenshotError(), "");
             ASSERT_TRUE(picture.Load(file)) << file;
         };
-        for (const char* stateName : {"MenuState", "DebugState", "GameState", "WinState", "FailState"}) {
+        for (const char* stateName : {"MenuState", "GameState", "WinState", "FailState", "DebugState"}) {
             SCOPED_TRACE(std::string(stateName) + " at " + std::to_string(size.width) + "x" +
                          std::to_string(size.height));
             auto* state = db.Find<Norvane::Systems::UI::UIState>(stateName);
             ASSERT_TRUE(state);
             state->Activate();
+            // The tutorial's hint shows over the game's HUD.
+            Ref<SceneObject> hint;
+            if (std::string(stateName) == "GameState")
+                hint = Ref<SceneObject>(&engine.scene().Instantiate(*db.FindTemplate("ShootHint")->root()));
             engine.Advance(2.0f);
             std::vector<Shown> texts = ShownTexts(engine.scene(), *state);
             EXPECT_FALSE(texts.empty());
@@ -193,6 +197,7 @@ TEST_P(Screens, EveryScreenFitsTheSafeAreaAndShowsEveryTextWhole) {
                     ink += with.Differing(without, b);
                 EXPECT_GT(ink, 20) << s.path << " is blank";
             }
+            if (hint) engine.scene().Destroy(*hint);
         }
     }
     Application::SetPersistentDataPath("");
