@@ -64,7 +64,9 @@ protected:
         ASSERT_TRUE(db.LoadSceneText("widgets-scene.json", scene, engine.scene())) << Errors();
     }
     Platform::SceneObject& Object(const std::string& path) {
-        Platform::Transform* t = engine.scene().roots().front()->transform().Find(path);
+        Platform::Transform* t = nullptr;
+        for (Platform::SceneObject* root : engine.scene().roots())
+            if (root->name() == "Canvas") t = root->transform().Find(path);
         EXPECT_TRUE(t) << path;
         return t->sceneObject();
     }
