@@ -42,8 +42,10 @@ void UI_SavageBonusText::PlaceForLevel() {
 }
 
 void UI_SavageBonusText::Activated() {
+    // Opened again while still waiting: one bonus, and the place it waits to come back to.
+    _delayRoutine.Kill();
     Platform::Vector3 p = transform().localPosition();
-    _shownX = p.x;
+    if (p.x != HiddenX) _shownX = p.x;
     p.x = HiddenX;
     transform().SetLocalPosition(p);
     Platform::Ref<UI_SavageBonusText> self(this);

@@ -143,8 +143,18 @@ TEST_F(Widgets, TheSavageBonusCountsARandomAmountIntoTheMoney) {
         savage.Deactivated();
     }
 
+    // Opened twice before its delay ends: one bonus, back in its place.
+    float before = money->Value();
+    savage.Activated();
+    engine.Advance(1.0f);
+    savage.Activated();
+    engine.Advance(3.0f);
+    EXPECT_NEAR(money->Value(), before + Dollars(TextOf("Savage/Value")), 0.01f);
+    EXPECT_EQ(t.localPosition(), Platform::Vector3(0, 100, 0));
+    savage.Deactivated();
+
     // Closed during the delay: no bonus, and it stays out of sight until the next level.
-    const float before = money->Value();
+    before = money->Value();
     savage.Activated();
     engine.Advance(1.0f);
     savage.Deactivated();
