@@ -6,6 +6,7 @@
 #include "ui/DebugMenuGesture.h"
 #include "ui/Message.h"
 #include "ui/RadialImage.h"
+#include "ui/ResetProgressButton.h"
 #include "ui/StateButtons.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIBehaviour_Component.h"
@@ -57,6 +58,7 @@ void RegisterUITypes() {
     TypeRegistry::Register<Norvane::Game::Debug::LevelButton>("LevelButton");
     TypeRegistry::Register<Norvane::Game::Debug::DebugLevelSelector>("DebugLevelSelector");
     TypeRegistry::Register<Norvane::Game::Debug::DebugMenuGesture>("DebugMenuGesture");
+    TypeRegistry::Register<Norvane::Game::Debug::ResetProgressButton>("ResetProgressButton");
     TypeRegistry::Register<UIText_FloatVariableDisplay>("UIText_FloatVariableDisplay");
     TypeRegistry::Register<UIText_IntVariableDisplay>("UIText_IntVariableDisplay");
     TypeRegistry::Register<Text_FloatVariableDisplay>("Text_FloatVariableDisplay");

@@ -10,6 +10,7 @@
 #include "platform/render/GLRenderer.h"
 #include "platform/render/RenderModule.h"
 #include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIModule.h"
@@ -18,6 +19,7 @@
 #include "platform/window/Window.h"
 #include "ui/UIBehaviour.h"
 #include "ui/UIState.h"
+#include "ui/UISystem.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -151,12 +153,21 @@ TEST_P(Screens, EveryScreenFitsTheSafeAreaAndShowsEveryTextWhole) {
             ASSERT_EQ(render.screenshotError(), "");
             ASSERT_TRUE(picture.Load(file)) << file;
         };
-        for (const char* stateName : {"MenuState", "GameState", "WinState", "FailState", "DebugState"}) {
+        for (const char* stateName :
+             {"MenuState", "GameState", "WinState", "FailState", "DebugState", "PopupState"}) {
             SCOPED_TRACE(std::string(stateName) + " at " + std::to_string(size.width) + "x" +
                          std::to_string(size.height));
             auto* state = db.Find<Norvane::Systems::UI::UIState>(stateName);
             ASSERT_TRUE(state);
-            state->Activate();
+            if (std::string(stateName) == "PopupState") {
+                // The reset button of the debug menu asks through the pop-up.
+                SceneObject* reset = engine.scene().Find("Canvas/Game Screens/Debug Menu/Content/Reset");
+                ASSERT_TRUE(reset);
+                reset->GetComponent<Button>()->Press();
+                ASSERT_EQ(db.Find<Norvane::Systems::UI::UISystem>("UISystem")->CurrentState.Get(), state);
+            } else {
+                state->Activate();
+            }
             // The tutorial's hint shows over the game's HUD.
             Ref<SceneObject> hint;
             if (std::string(stateName) == "GameState")

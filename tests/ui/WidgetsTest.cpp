@@ -1,5 +1,6 @@
 // The HUD and result widgets as content builds them.
 #include "WidgetFixture.h"
+#include "core/PopupEvent.h"
 #include "platform/math/Random.h"
 #include "platform/render/Material.h"
 #include "platform/ui/Button.h"
@@ -222,6 +223,36 @@ TEST_F(Widgets, TheDebugSelectorListsTheCatalogueAndSpawnsAnyEntry) {
     EXPECT_EQ(level->Value(), 1);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(Shown(*handler), std::vector<std::string>{"Vault"});
+}
+
+TEST_F(Widgets, ResettingProgressAsksFirstThenStartsOverFromTheFirstLevel) {
+    Canvas(Node("Reset", R"({"type": "Image"}, {"type": "Button"},
+        {"type": "ResetProgressButton", "_popupEvent": "@OnPopup", "_popupCloseEvent": "@OnPopupClose",
+         "_levelHandler": "@LevelHandler", "_currentLevel": "@CurrentLevel", "_currentMoney": "@CurrentMoney",
+         "_tutorialComplete": "@TutorialComplete"})"));
+    level->SetValue(5);
+    std::vector<GenericButton> asked;
+    db.Find<Norvane::Systems::Core::PopupEvent>("OnPopup")->Subscribe(
+        Norvane::Action<std::string, std::string, std::vector<GenericButton>>::Of(
+            [&](const std::string&, const std::string&, const std::vector<GenericButton>& b) { asked = b; }));
+    int closed = 0;
+    Channel("OnPopupClose").Subscribe(Norvane::Action<>::Of([&] { ++closed; }));
+
+    Part<Platform::Button>("Reset").Press();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].text, "RESET");
+    EXPECT_EQ(asked[1].text, "CANCEL");
+    asked[1].action();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(level->Value(), 5);
+
+    asked[0].action();
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(level->Value(), 0);
+    EXPECT_EQ(money->Value(), 0.0f);
+    EXPECT_FALSE(
+        db.Find<Norvane::Systems::Core::ReactiveVariables::BoolVariable>("TutorialComplete")->Value());
+    EXPECT_EQ(Shown(*handler), std::vector<std::string>{"Street"});
 }
 
 TEST_F(Widgets, FiveQuickTapsOpenTheDebugMenu) {
