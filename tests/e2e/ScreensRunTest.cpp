@@ -13,6 +13,9 @@ TEST(ScreensRun, TheDebugMenuOpensByItsOptionOrByFiveQuickTapsInTheCornerAndSpaw
     ASSERT_EQ(byOption.exitCode, 0) << byOption.output;
     EXPECT_NE(ReadAll(byOption.dir / "data" / "bowman.log").find("Activating state: DebugState"),
               std::string::npos);
+    // The tutorial remembers across runs whether a level has been completed.
+    const auto saved = nlohmann::json::parse(ReadAll(byOption.dir / "data" / "data.pv"));
+    EXPECT_EQ(nlohmann::json::parse(saved["TutorialComplete"].get<std::string>())["val"], false);
 
     const fs::path dir = FreshDir("debug-gesture");
     // Slow taps in the corner do nothing; five quick ones open the menu, whose first button
