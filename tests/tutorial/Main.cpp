@@ -14,8 +14,8 @@
 int main(int argc, char** argv) {
     Platform::RegisterContentTypes();
     Platform::RegisterPhysicsTypes();
-    Platform::RegisterUITypes();
     Platform::RegisterRenderTypes();
+    Platform::RegisterUITypes();
     Platform::RegisterCameraTypes();
     Bowman::RegisterCoreTypes();
     Bowman::RegisterGameflowTypes();
