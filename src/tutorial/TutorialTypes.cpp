@@ -4,6 +4,7 @@
 #include "tutorial/TutorialPauseHandler.h"
 #include "tutorial/TutorialStepInvoker.h"
 #include "tutorial/TutorialSystem.h"
+#include "tutorial/TutorialTargetGroup.h"
 
 namespace Bowman {
 
@@ -14,6 +15,7 @@ void RegisterTutorialTypes() {
     TypeRegistry::Register<TutorialSystem>("TutorialSystem");
     TypeRegistry::Register<TutorialStepInvoker>("TutorialStepInvoker");
     TypeRegistry::Register<TutorialPauseHandler>("TutorialPauseHandler");
+    TypeRegistry::Register<TutorialTargetGroup>("TutorialTargetGroup");
 }
 
 } // namespace Bowman

@@ -22,6 +22,7 @@
 #include "ui/UI_BonusText.h"
 #include "ui/UI_LevelButtons.h"
 #include "ui/UI_LevelNumberText.h"
+#include "ui/UI_LevelProgress.h"
 #include "ui/UI_SavageBonusText.h"
 #include "ui/VariableDisplays.h"
 
@@ -52,6 +53,8 @@ void RegisterUITypes() {
     TypeRegistry::Register<Norvane::Game::UI::UI_SavageBonusText>("UI_SavageBonusText");
     TypeRegistry::Register<Norvane::Game::UI::UI_ComboText>("UI_ComboText");
     TypeRegistry::Register<Norvane::Game::UI::UI_ScaleAnimation>("UI_ScaleAnimation");
+    TypeRegistry::Register<Norvane::Game::UI::UI_TargetGroupIndicator>("UI_TargetGroupIndicator");
+    TypeRegistry::Register<Norvane::Game::UI::UI_LevelProgress>("UI_LevelProgress");
     TypeRegistry::Register<Norvane::Game::UI::UI_ContinueButton>("UI_ContinueButton");
     TypeRegistry::Register<Norvane::Game::UI::UI_RestartButton>("UI_RestartButton");
     TypeRegistry::Register<Norvane::Game::UI::UI_LevelNumberText>("UI_LevelNumberText");

@@ -35,8 +35,7 @@ TEST(CombatRun, ScriptedTapsClearTheFirstLevelAndContinueSpawnsTheNext) {
                   "{\"at\": 0.5, \"tap\": [540, 960]}\n" + TapAt(5.0, "Encounter 1", "Enemy A") +
                       TapAt(5.8, "Encounter 1", "Enemy B") + TapAt(13.0, "Encounter 2", "Enemy A") +
                       TapAt(13.8, "Encounter 2", "Enemy B") + TapAt(14.6, "Encounter 2", "Enemy C") +
-                      "{\"at\": 22, \"tap\": \"Canvas/Complete "
-                      "Screen/Content/Continue\"}\n");
+                      "{\"at\": 22, \"tap\": \"Canvas/Game Screens/Win Screen/Content/Continue\"}\n");
     const Result r =
         Bowman("combat", "--headless --fast --seed 3 --seconds 23 --script '" + script.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -109,7 +108,7 @@ TEST(CombatRun, TheSecondLevelFromLevelOptionLeadsToTheThird) {
                                 "{\"at\": 5.3, \"tap\": \"" +
                                 at + "Enemy B/" + Head +
                                 "\"}\n"
-                                "{\"at\": 13, \"tap\": \"Canvas/Complete Screen/Content/Continue\"}\n"
+                                "{\"at\": 13, \"tap\": \"Canvas/Game Screens/Win Screen/Content/Continue\"}\n"
                                 "{\"at\": 13.5, \"tap\": \"Level parent/Level03/Path\"}\n");
     const Result r =
         Bowman("second", "--headless --fast --seconds 14 --level 1 --script '" + script.string() + "'");

@@ -1,24 +1,11 @@
-// Registers the content types the tests use, in layer order, as a program does.
-#include "core/CoreTypes.h"
-#include "gameflow/GameflowTypes.h"
-#include "platform/cameras/CameraTypes.h"
-#include "platform/content/ContentTypes.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/ui/UITypes.h"
-#include "ui/UITypes.h"
+// Registers the content types the tests use, in layer order, as a program does: every type the
+// game registers, then the tests' own.
+#include "GameTypes.h"
 
 #include <gmock/gmock.h>
 
 int main(int argc, char** argv) {
-    Platform::RegisterContentTypes();
-    Platform::RegisterPhysicsTypes();
-    Platform::RegisterRenderTypes();
-    Platform::RegisterUITypes();
-    Platform::RegisterCameraTypes();
-    Bowman::RegisterCoreTypes();
-    Bowman::RegisterGameflowTypes();
-    Bowman::RegisterUITypes();
+    RegisterGameTypes();
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }
