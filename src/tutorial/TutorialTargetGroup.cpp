@@ -49,12 +49,10 @@ void TutorialTargetGroup::OnTriggerEnter(Platform::Collider& other) {
     _delayRoutine.CancelWith(sceneObject());
 }
 
-Enemy::EnemyController* TutorialTargetGroup::FirstLiving() const {
-    // From the current hint on: the enemy a touch was just asked for is still alive while its
-    // arrow flies, and must not be pointed at a second time.
+int32_t TutorialTargetGroup::FirstLiving() const {
     for (size_t i = static_cast<size_t>(_currentStepIndex); i < _enemies.size(); ++i)
-        if (const auto& enemy = _enemies[i]; enemy && !enemy->IsDead()) return enemy.Get();
-    return nullptr;
+        if (const auto& enemy = _enemies[i]; enemy && !enemy->IsDead()) return static_cast<int32_t>(i);
+    return -1;
 }
 
 void TutorialTargetGroup::StartTutorialStep() {
@@ -62,16 +60,16 @@ void TutorialTargetGroup::StartTutorialStep() {
     if (Platform::SceneObject* previous = _currentStepGO.Get()) previous->scene().Destroy(*previous);
     _currentStepGO.Reset();
     // All dead (or gone): nothing left to point at, and nothing must stay paused.
-    Enemy::EnemyController* target = FirstLiving();
-    if (!target || !_tutorialTemplate) return;
+    _targetIndex = FirstLiving();
+    if (_targetIndex < 0 || !_tutorialTemplate) return;
+    Enemy::EnemyController* target = _enemies[static_cast<size_t>(_targetIndex)].Get();
     _target = Platform::Ref<Platform::SceneObject>(&target->sceneObject());
     Platform::Scene& scene = sceneObject().scene();
     Platform::SceneObject& hint = scene.Instantiate(*_tutorialTemplate, target->transform().position(),
                                                     Platform::Quaternion(1, 0, 0, 0), &transform());
     _currentStepGO = Platform::Ref<Platform::SceneObject>(&hint);
     _moveRoutine = Platform::Routines::Run(Pin(Platform::Ref<TutorialTargetGroup>(this)));
-    if (const auto& current = _enemies[static_cast<size_t>(_currentStepIndex)])
-        _moveRoutine.CancelWith(current->sceneObject());
+    _moveRoutine.CancelWith(target->sceneObject());
     if (_onTouchDown)
         _onTouchDown->Subscribe(Action<>::Of<&TutorialTargetGroup::OnTutorialStepComplete>(this));
     Raise(_onTutorialPause);
@@ -82,7 +80,8 @@ void TutorialTargetGroup::OnTutorialStepComplete() {
         _onTouchDown->Unsubscribe(Action<>::Of<&TutorialTargetGroup::OnTutorialStepComplete>(this));
     if (Platform::SceneObject* hint = _currentStepGO.Get()) hint->scene().Destroy(*hint);
     _currentStepGO.Reset();
-    ++_currentStepIndex;
+    // Past the enemy the hint showed: the touch's arrow is still on its way to it.
+    _currentStepIndex = _targetIndex + 1;
     _moveRoutine.Kill();
     Raise(_onTutorialResume);
     StartTutorialStep();

@@ -34,8 +34,8 @@ private:
     void StartTutorialStep();
     void OnTutorialStepComplete();
     void OnLevelComplete();
-    // The first live enemy from the current index on.
-    Enemy::EnemyController* FirstLiving() const;
+    // The index of the first live enemy from the current index on; -1 when none is left.
+    int32_t FirstLiving() const;
     static Platform::Routine Pin(Platform::Ref<TutorialTargetGroup> self);
     static void Raise(const Platform::Ref<Systems::Core::Events::SimpleEvent>& channel);
 
@@ -51,6 +51,8 @@ private:
     float _delay = 0.0f;
 
     int32_t _currentStepIndex = 0;
+    // The enemy the current hint points at.
+    int32_t _targetIndex = -1;
     Platform::Ref<Platform::SceneObject> _currentStepGO;
     Platform::Ref<Platform::Camera> _camera;
     Platform::RoutineHandle _moveRoutine;

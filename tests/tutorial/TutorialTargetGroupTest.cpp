@@ -92,13 +92,31 @@ TEST_F(TargetGroupTutorial, EachTouchCompletesOneHintAndTheNextEnemyIsPointedAtW
     EXPECT_EQ(trace, Resumed);
 }
 
-TEST_F(TargetGroupTutorial, AnEnemyDeadBeforeItsHintIsPassedOver) {
+TEST_F(TargetGroupTutorial, AnEnemyDeadBeforeItsHintIsPassedOverAndEachEnemyIsPointedAtOnce) {
     Enter();
     engine.Advance(0.6f);
     Kill(Enemy("B"));
     Touch();
     engine.AdvanceFrames(1);
     ASSERT_TRUE(group->currentStepGO());
+    EXPECT_LT(glm::distance(Pointer(), OnScreen("C")), 0.01f);
+    // C was the last: its touch resumes for good.
+    trace.clear();
+    Touch();
+    EXPECT_EQ(trace, Resumed);
+    EXPECT_FALSE(group->currentStepGO());
+}
+
+TEST_F(TargetGroupTutorial, AFirstEnemyShotBeforeTheHintLeavesOneHintForTheSecond) {
+    Enter();
+    Kill(Enemy("A"));
+    engine.Advance(0.6f);
+    ASSERT_TRUE(group->currentStepGO());
+    EXPECT_LT(glm::distance(Pointer(), OnScreen("B")), 0.01f);
+    trace.clear();
+    Touch(); // the arrow at B is still in flight: the next hint is for C
+    EXPECT_EQ(trace, Resumed + Paused);
+    engine.AdvanceFrames(1);
     EXPECT_LT(glm::distance(Pointer(), OnScreen("C")), 0.01f);
 }
 
