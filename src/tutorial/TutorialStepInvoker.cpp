@@ -40,6 +40,8 @@ void TutorialStepInvoker::OnTutorialEnd() {
 Platform::Routine TutorialStepInvoker::Follow(Platform::Ref<TutorialStepInvoker> self) {
     while (TutorialStepInvoker* invoker = self.Get()) {
         if (invoker->_tutorialEnded) co_return;
+        // A level spawned while the scene wakes may come before the camera.
+        if (!invoker->_camera) invoker->_camera = Platform::Ref<Platform::Camera>(Platform::Camera::main());
         Platform::Camera* camera = invoker->_camera.Get();
         if (camera && invoker->_position && invoker->_tutorialSystem)
             invoker->_tutorialSystem->SetPosition(

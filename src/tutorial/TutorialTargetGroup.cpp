@@ -25,6 +25,12 @@ void TutorialTargetGroup::Awake() {
     _camera = Platform::Ref<Platform::Camera>(Platform::Camera::main());
 }
 
+Platform::Camera* TutorialTargetGroup::MainCamera() {
+    // A level spawned while the scene wakes may come before the camera.
+    if (!_camera) _camera = Platform::Ref<Platform::Camera>(Platform::Camera::main());
+    return _camera.Get();
+}
+
 void TutorialTargetGroup::OnEnable() {
     if (_onLevelComplete)
         _onLevelComplete->Subscribe(Action<>::Of<&TutorialTargetGroup::OnLevelComplete>(this));
@@ -95,7 +101,7 @@ Platform::Routine TutorialTargetGroup::Pin(Platform::Ref<TutorialTargetGroup> se
     while (TutorialTargetGroup* group = self.Get()) {
         Platform::SceneObject* hint = group->_currentStepGO.Get();
         Platform::Transform* pointer = hint ? hint->transform().GetChild(0) : nullptr;
-        Platform::Camera* camera = group->_camera.Get();
+        Platform::Camera* camera = group->MainCamera();
         if (pointer && camera && group->_target) {
             const Platform::Vector3 screen =
                 camera->WorldToScreenPoint(group->_target->transform().position());

@@ -36,6 +36,7 @@ private:
     void OnLevelComplete();
     // The index of the first live enemy from the current index on; -1 when none is left.
     int32_t FirstLiving() const;
+    Platform::Camera* MainCamera();
     static Platform::Routine Pin(Platform::Ref<TutorialTargetGroup> self);
     static void Raise(const Platform::Ref<Systems::Core::Events::SimpleEvent>& channel);
 
