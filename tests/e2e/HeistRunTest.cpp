@@ -43,7 +43,8 @@ TEST(HeistRun, TheCodeOnTheNoteOpensTheVaultAndTheLootIsBanked) {
     for (const char* enemy : {"A", "B", "C"})
         script += Tap(24.5 + 0.8 * (enemy[0] - 'A'), Level + "Alarm Guards/Enemy " + enemy + Head);
     // The last entry of the catalogue: continue goes back to the first.
-    script += Tap(33.0, "Canvas/Complete Screen/Content/Continue") + Tap(33.5, "Level parent/Level01/Path");
+    script +=
+        Tap(33.0, "Canvas/Game Screens/Win Screen/Content/Continue") + Tap(33.5, "Level parent/Level01/Path");
     const fs::path dir = FreshDir("heist");
     const Result r = Bowman("heist", args + " --seconds 34.5 --script '" +
                                          WriteFile(dir / "taps.jsonl", script).string() + "'");
@@ -81,11 +82,13 @@ TEST(HeistRun, TheCodeOnTheNoteOpensTheVaultAndTheLootIsBanked) {
 
     EXPECT_TRUE(keys.back().contains("x")) << "Level01 was spawned after the heist";
 
-    // The heist amount for the alarm and again for each of the two loose bags, banked on completion.
+    // The heist amount for the alarm and again for each of the two loose bags, banked on completion,
+    // and the win screen's savage bonus on top.
     const auto data = nlohmann::json::parse(ReadAll(r.dir / "data" / "data.pv"));
     EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], 3);
-    EXPECT_DOUBLE_EQ(nlohmann::json::parse(data["CurrentMoney"].get<std::string>())["val"].get<double>(),
-                     3 * HeistAmount);
+    const double money = nlohmann::json::parse(data["CurrentMoney"].get<std::string>())["val"].get<double>();
+    EXPECT_GE(money, 3 * HeistAmount + 159.0);
+    EXPECT_LE(money, 3 * HeistAmount + 390.0);
 }
 
 } // namespace

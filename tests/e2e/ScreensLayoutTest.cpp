@@ -2,6 +2,7 @@
 // sits inside the safe area, shows all of its words, overlaps no other text, and leaves ink
 // in the picture.
 #include "E2eSupport.h"
+#include "gameflow/LevelHandler.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/engine/Application.h"
@@ -11,6 +12,7 @@
 #include "platform/render/RenderModule.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIModule.h"
@@ -59,6 +61,8 @@ std::vector<Shown> ShownTexts(Scene& scene, const Norvane::Systems::UI::UIState&
     std::vector<Shown> out;
     for (Text* t : scene.FindObjectsOfType<Text>()) {
         if (!t->IsDrawn() || t->text().empty() || t->EffectiveColor().a < 0.5f) continue;
+        // Texts in the world (signs, keys) belong to the level, not to a screen.
+        if (!t->canvas()->isScreenSpace()) continue;
         // Closed screens wait off to the side.
         if (auto* screen = t->GetComponentInParent<::UIBehaviour>();
             screen && (!screen->isOpen() || (state.isPopUp && screen->currentActiveState.Get() != &state)))
@@ -153,13 +157,24 @@ TEST_P(Screens, EveryScreenFitsTheSafeAreaAndShowsEveryTextWhole) {
             ASSERT_EQ(render.screenshotError(), "");
             ASSERT_TRUE(picture.Load(file)) << file;
         };
-        for (const char* stateName :
-             {"MenuState", "GameState", "WinState", "FailState", "DebugState", "PopupState"}) {
-            SCOPED_TRACE(std::string(stateName) + " at " + std::to_string(size.width) + "x" +
-                         std::to_string(size.height));
+        // The win screen twice: after a street level and after a heist, which shows its loot.
+        for (std::string step :
+             {"MenuState", "GameState", "WinState", "HeistWin", "FailState", "DebugState", "PopupState"}) {
+            SCOPED_TRACE(step + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
+            const char* stateName = step == "HeistWin" ? "WinState" : step.c_str();
             auto* state = db.Find<Norvane::Systems::UI::UIState>(stateName);
             ASSERT_TRUE(state);
-            if (std::string(stateName) == "PopupState") {
+            if (step == "HeistWin" || step == "FailState") {
+                auto* handler = db.Find<Norvane::Game::LevelHandler>("LevelHandler");
+                const auto& levels = handler->GetLevels();
+                const auto heist =
+                    std::find_if(levels.begin(), levels.end(), [](const Level& l) { return l.heistLevel; });
+                ASSERT_NE(heist, levels.end());
+                handler->SpawnLevel(step == "HeistWin" ? int32_t(heist - levels.begin()) : 0);
+                db.Find<Norvane::Systems::UI::UIState>("GameState")->Activate();
+                engine.Advance(0.5f);
+            }
+            if (step == "PopupState") {
                 // The reset button of the debug menu asks through the pop-up.
                 SceneObject* reset = engine.scene().Find("Canvas/Game Screens/Debug Menu/Content/Reset");
                 ASSERT_TRUE(reset);
@@ -170,7 +185,7 @@ TEST_P(Screens, EveryScreenFitsTheSafeAreaAndShowsEveryTextWhole) {
             }
             // The tutorial's hint shows over the game's HUD.
             Ref<SceneObject> hint;
-            if (std::string(stateName) == "GameState")
+            if (step == "GameState")
                 hint = Ref<SceneObject>(&engine.scene().Instantiate(*db.FindTemplate("ShootHint")->root()));
             engine.Advance(2.0f);
             std::vector<Shown> texts = ShownTexts(engine.scene(), *state);
@@ -197,10 +212,10 @@ TEST_P(Screens, EveryScreenFitsTheSafeAreaAndShowsEveryTextWhole) {
             }
             // Ink: each text's lines change the picture when the text is hidden.
             Picture with, without;
-            shoot(std::string(stateName), with);
+            shoot(step, with);
             for (const Shown& s : texts)
                 s.text->SetEnabled(false);
-            shoot(std::string(stateName) + "-bare", without);
+            shoot(step + "-bare", without);
             for (const Shown& s : texts) {
                 s.text->SetEnabled(true);
                 int ink = 0;
