@@ -25,6 +25,8 @@ void EnemyAim::OnTriggerEnter(Platform::Collider& other) {
 }
 
 void EnemyAim::SetupAnimRigging(Platform::SceneObject& target) {
+    // Enabling the animator of a dead enemy would pull its ragdoll back into the aiming pose.
+    if (_stopped) return;
     if (Platform::Animator* a = _animator.Get()) a->SetEnabled(true);
     Platform::MultiAimConstraint* constraint = _aimConstraint.Get();
     Platform::SceneObject* aimAt = _rotationTargetTransform.Get();
@@ -47,6 +49,7 @@ void EnemyAim::SetupAnimRigging(Platform::SceneObject& target) {
 }
 
 void EnemyAim::Stop() {
+    _stopped = true;
     if (Platform::MultiAimConstraint* constraint = _aimConstraint.Get()) {
         constraint->weight = 0.0f;
         if (!constraint->sourceObjects.empty()) constraint->sourceObjects[0].transform = {};

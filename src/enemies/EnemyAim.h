@@ -20,6 +20,7 @@ public:
     void Awake() override;
     void OnTriggerEnter(Platform::Collider& other) override;
 
+    // Does nothing once stopped.
     void SetupAnimRigging(Platform::SceneObject& target);
     void Stop() override;
 
@@ -29,6 +30,7 @@ private:
     Platform::Ref<Platform::Rig> _rig;
     Platform::Ref<Platform::SceneObject> _rotationTargetTransform;
     Platform::Ref<Platform::Animator> _animator;
+    bool _stopped = false;
 };
 
 } // namespace Norvane::Game::Enemy
