@@ -15,6 +15,12 @@ void Bullet::DescribeContent(Platform::TypeBuilder<Bullet>& t) {
 }
 
 namespace {
+// Off whatever carries the bullet, but still in the hierarchy (the level) it was fired into.
+void Detach(Platform::Transform& t) {
+    Platform::Transform& root = t.root();
+    t.SetParent(&root == &t ? nullptr : &root, true);
+}
+
 auto DestroyOnComplete(Platform::SceneObject& o) {
     return [self = Platform::Ref<Platform::SceneObject>(&o)] {
         if (Platform::SceneObject* s = self.Get()) s->scene().Destroy(*s);
@@ -23,7 +29,7 @@ auto DestroyOnComplete(Platform::SceneObject& o) {
 } // namespace
 
 void Bullet::Move(Platform::SceneObject& targetPos) {
-    transform().SetParent(nullptr, true);
+    Detach(transform());
     if (Platform::SceneObject* trail = _trail.Get()) trail->SetActive(true);
     _moveTween.Kill();
     _homing = true;
@@ -50,7 +56,7 @@ void Bullet::Move(Platform::SceneObject& targetPos) {
 }
 
 void Bullet::Move() {
-    transform().SetParent(nullptr, true);
+    Detach(transform());
     if (Platform::SceneObject* trail = _trail.Get()) trail->SetActive(true);
     _moveTween.Kill();
     _homing = false;

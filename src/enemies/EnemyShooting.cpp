@@ -134,8 +134,10 @@ void EnemyShooting::Shoot() {
     const Platform::SceneObject* origin = _bulletOrigin.Get();
     Platform::SceneObject* target = _target.Get();
     if (!templ || !origin || !target) return;
+    // Under the level, not the shooter: a bullet outlives its shooter but not the level.
+    Platform::Transform* level = transform().parent() ? &transform().root() : nullptr;
     Platform::SceneObject& bullet = sceneObject().scene().Instantiate(*templ, origin->transform().position(),
-                                                                      origin->transform().rotation());
+                                                                      origin->transform().rotation(), level);
     if (Bullet* b = bullet.GetComponent<Bullet>()) {
         b->Move(*target);
         _onDie += Action<>::Of(b, &Bullet::AbortTarget);
