@@ -4,7 +4,8 @@
 //   {"event":"channel","name":"OnStart","frame":42,"time":0.683,"unscaledTime":0.683}
 // Channel raises are recorded from the moment the log is opened until it is closed. The game
 // adds a line per shot ({"event":"shot","aim":[x,y,z],"target":"Enemy A" or null}), per enemy
-// death ({"event":"death","name":..,"headShot":..,"timeScale":..}) and per level result
+// death ({"event":"death","name":..,"headShot":..,"timeScale":..}), per hit on the bowman
+// ({"event":"playerHit","by":"bullet" or "blow","health":left}) and per level result
 // ({"event":"level","result":"complete" or "failed","level":n}).
 #include <fstream>
 #include <memory>
