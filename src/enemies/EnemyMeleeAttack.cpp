@@ -39,8 +39,8 @@ void EnemyMeleeAttack::OnDisable() {
 void EnemyMeleeAttack::OnTriggerEnter(Platform::Collider& other) {
     if (!other.sceneObject().CompareTag("Player")) return;
     Platform::Collider* detection = _triggerCollider.Get();
-    if (!detection || !detection->enabled()) return;
-    detection->SetEnabled(false);
+    if (detection && !detection->enabled()) return;
+    if (detection) detection->SetEnabled(false);
     _target = Platform::Ref<Platform::SceneObject>(&other.sceneObject());
     if (_isDead) return;
     if (Platform::Animator* a = _animator.Get()) a->SetBool(Aiming(), true);

@@ -56,7 +56,7 @@ void EnemyShooting::OnTriggerEnter(Platform::Collider& other) {
     // Only the detection volume notices the player, not the limbs' colliders.
     if (!other.sceneObject().CompareTag("Player")) return;
     const Platform::Collider* detection = _triggerCollider.Get();
-    if (!detection || !detection->enabled()) return;
+    if (detection && !detection->enabled()) return;
     TriggerShooting(other.sceneObject());
 }
 

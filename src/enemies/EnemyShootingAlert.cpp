@@ -20,6 +20,7 @@ void EnemyShootingAlert::Start() {
 }
 
 void EnemyShootingAlert::Update() {
+    if (!_camera) _camera = Platform::Ref<Platform::Camera>(Platform::Camera::main());
     if (const Platform::Camera* camera = _camera.Get()) transform().LookAt(camera->transform());
 }
 

@@ -42,6 +42,9 @@ void PlayerDamageHandler::OnTriggerEnter(Platform::Collider& other) {
 }
 
 void PlayerDamageHandler::OnBullet(Platform::SceneObject& bullet, const Platform::Vector3& at) {
+    // The body volume and the feet may both meet a bullet before its destruction at the frame's end.
+    if (_lastBullet.Get() == &bullet) return;
+    _lastBullet = Platform::Ref<Platform::SceneObject>(&bullet);
     if (const Platform::SceneObject* blood = _bloodParticles.Get())
         // Under the player's parent, so the level takes the splashes with it.
         sceneObject().scene().Instantiate(*blood, at, Platform::QuaternionIdentity, transform().parent());

@@ -42,6 +42,7 @@ private:
     Platform::Ref<Platform::Rigidbody> _rigidbody;
     Platform::Ref<Platform::Animator> _animator;
     bool _isDead = false;
+    Platform::Ref<Platform::SceneObject> _lastBullet;
     Platform::RoutineHandle _failRoutine;
 };
 

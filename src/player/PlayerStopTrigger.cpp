@@ -14,7 +14,8 @@ void PlayerStopTrigger::OnTriggerEnter(Platform::Collider& other) {
     if (_triggered || !other.sceneObject().CompareTag("Player")) return;
     _triggered = true;
     if (PlayerMovement* movement = other.sceneObject().GetComponent<PlayerMovement>()) movement->PauseMove();
-    if (auto* animation = other.sceneObject().GetComponent<PlayerAnimationController>()) animation->PauseMove();
+    if (auto* animation = other.sceneObject().GetComponent<PlayerAnimationController>())
+        animation->PauseMove();
 }
 
 } // namespace Norvane::Game::Player

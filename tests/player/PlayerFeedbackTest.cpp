@@ -80,6 +80,15 @@ TEST_F(Feedback, TheThirdBulletKillsAndTheLevelFailsAFifteenthOfASecondOfGameTim
         EXPECT_EQ(damage->isDead(), i == 3);
     }
     ASSERT_EQ(died.count, 1);
+    // A bullet that meets the body volume and the feet in one step counts once.
+    {
+        SceneObject& fresh = Spawn("Player", {10, 0, 0});
+        auto& bullet = *Spawn("EnemyBullet", {10, 0.45f, 0}).GetComponent<SphereCollider>();
+        auto* d = fresh.GetComponent<PlayerDamageHandler>();
+        d->OnTriggerEnter(bullet);
+        d->OnTriggerEnter(bullet);
+        EXPECT_FLOAT_EQ(d->health(), 2.0f);
+    }
     engine.Advance(0.5f);
     ASSERT_EQ(failed.count, 1);
     EXPECT_NEAR(static_cast<float>(failed.frames[0] - died.frames[0]) * Engine::TestFrame, 0.3f,
