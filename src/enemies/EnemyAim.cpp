@@ -39,7 +39,8 @@ void EnemyAim::SetupAnimRigging(Platform::SceneObject& target) {
     constraint->sourceObjects[0].transform = Platform::Ref<Platform::SceneObject>(aimAt);
     if (Platform::RigBuilder* builder = _rigBuilder.Get()) builder->Build();
     Platform::Ref<Platform::Rig> rig = _rig;
-    Platform::Tweens::To(
+    _weightTween.Kill();
+    _weightTween = Platform::Tweens::To(
         *constraint, [constraint] { return constraint->weight; },
         [constraint, rig](float w) {
             constraint->weight = w;
@@ -50,6 +51,8 @@ void EnemyAim::SetupAnimRigging(Platform::SceneObject& target) {
 
 void EnemyAim::Stop() {
     _stopped = true;
+    // A blend still running would raise the weights again.
+    _weightTween.Kill();
     if (Platform::MultiAimConstraint* constraint = _aimConstraint.Get()) {
         constraint->weight = 0.0f;
         if (!constraint->sourceObjects.empty()) constraint->sourceObjects[0].transform = {};

@@ -8,6 +8,7 @@
 #include "platform/animation/RigBuilder.h"
 #include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
+#include "platform/tween/Tween.h"
 
 namespace Norvane::Game::Enemy {
 
@@ -30,6 +31,7 @@ private:
     Platform::Ref<Platform::Rig> _rig;
     Platform::Ref<Platform::SceneObject> _rotationTargetTransform;
     Platform::Ref<Platform::Animator> _animator;
+    Platform::Tween _weightTween;
     bool _stopped = false;
 };
 

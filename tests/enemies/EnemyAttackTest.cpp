@@ -1,6 +1,7 @@
 // Shooters and stabbers on the shipped templates and real Bullet: the shooting schedule on real
 // time, homing and aborted bullets, pauses by a failed level, and the melee reach and its blow.
 #include "enemies/Bullet.h"
+#include "enemies/EnemyAim.h"
 #include "enemies/EnemyDamageHandler.h"
 #include "enemies/EnemyMeleeAttack.h"
 #include "enemies/EnemyShooting.h"
@@ -8,6 +9,7 @@
 #include "enemies/EnemyTimeScaleController.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/MultiAimConstraint.h"
+#include "platform/animation/Rig.h"
 #include "player/PlayerDamageHandler.h"
 #include "support/CombatFixture.h"
 
@@ -252,6 +254,19 @@ TEST_F(Attackers, ThePlayerEnteringTheVolumeTurnsAimsAndShootsUnlessDeadOrLocked
         for (Bullet* b : Bullets())
             engine.scene().DestroyImmediate(b->sceneObject());
     }
+}
+
+TEST_F(Attackers, AnAimBlendCutShortByDeathLeavesTheRigAtRest) {
+    SceneObject& shooter = Shooter("Period 1");
+    shooter.GetComponent<Norvane::Game::Enemy::EnemyAim>()->SetupAnimRigging(Mark({30, 0, 0}));
+    engine.Advance(0.1f);
+    auto* aim = Child(shooter, "Aim").GetComponent<MultiAimConstraint>();
+    ASSERT_GT(aim->weight, 0.0f);
+    shooter.GetComponent<EnemyDamageHandler>()->Die(1.0f, 10.0f);
+    engine.Advance(0.5f);
+    EXPECT_EQ(aim->weight, 0.0f);
+    EXPECT_EQ(Child(shooter, "Rig").GetComponent<Rig>()->weight, 0.0f);
+    EXPECT_FALSE(Child(shooter, "Model").GetComponent<Animator>()->enabled());
 }
 
 TEST_F(Attackers, ThreeRealBulletsKillThePlayerAndFailTheLevel) {
