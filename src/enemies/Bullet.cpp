@@ -34,25 +34,28 @@ void Bullet::Move(Platform::SceneObject& targetPos) {
     _moveTween.Kill();
     _homing = true;
     // Each step moves by the progress of the step before, so the first one stays put.
-    _moveTween =
-        Platform::Tweens::FromTo(0.0f, 1.0f, _speed,
-                                 [this, target = Platform::Ref<Platform::SceneObject>(&targetPos),
-                                  previous = 0.0f](float x) mutable {
-                                     if (const Platform::SceneObject* t = target.Get()) {
-                                         const Platform::Vector3 aim =
-                                             t->transform().position() + AimHeight * Platform::Vectors::up;
-                                         Platform::Transform& self = transform();
-                                         const Platform::Vector3 at = self.position();
-                                         self.SetPosition(at + (aim - at) * std::clamp(previous, 0.0f, 1.0f));
-                                         _direction = t->transform().position() - self.position();
-                                     }
-                                     previous = x;
-                                 })
-            .SetSpeedBased()
-            .SetEase(Platform::Ease::Linear)
-            .SetUpdate(true)
-            .SetLink(sceneObject())
-            .OnComplete(DestroyOnComplete(sceneObject()));
+    _moveTween = Platform::Tweens::FromTo(0.0f, 1.0f, _speed,
+                                          [this, target = Platform::Ref<Platform::SceneObject>(&targetPos),
+                                           previous = 0.0f](float x) mutable {
+                                              if (const Platform::SceneObject* t = target.Get())
+                                                  Home(*t, previous);
+                                              previous = x;
+                                          })
+                     .SetSpeedBased()
+                     .SetEase(Platform::Ease::Linear)
+                     .SetUpdate(true)
+                     .SetLink(sceneObject())
+                     .OnComplete(DestroyOnComplete(sceneObject()));
+}
+
+void Bullet::Home(const Platform::SceneObject& target, float progress) {
+    Platform::Transform& self = transform();
+    const Platform::Vector3 at = self.position();
+    const Platform::Vector3 aim = target.transform().position() + AimHeight * Platform::Vectors::up;
+    self.SetPosition(at + (aim - at) * std::clamp(progress, 0.0f, 1.0f));
+    // The slug and its trail lie along the flight.
+    if (Platform::Distance(aim, at) > 1e-4f) self.SetRotation(Platform::LookRotation(aim - at));
+    _direction = target.transform().position() - self.position();
 }
 
 void Bullet::Move() {

@@ -24,6 +24,9 @@ public:
     bool homing() const { return _homing; }
 
 private:
+    // One homing step: `progress` of the way to the point above the target.
+    void Home(const Platform::SceneObject& target, float progress);
+
     Platform::Ref<Platform::SceneObject> _trail;
     float _distance = 0.0f;
     float _speed = 1.0f;
