@@ -17,6 +17,7 @@ void PlayerDamageHandler::DescribeContent(Platform::TypeBuilder<PlayerDamageHand
     t.Field("_health", &PlayerDamageHandler::_health);
     t.Field("_onLevelFailed", &PlayerDamageHandler::_onLevelFailed);
     t.Field("_onPlayerDie", &PlayerDamageHandler::_onPlayerDie);
+    t.Field("_feet", &PlayerDamageHandler::_feet);
 }
 
 int PlayerDamageHandler::IsDead() {
@@ -72,6 +73,9 @@ void PlayerDamageHandler::Die() {
     for (const auto& ref : stoppables)
         if (auto* s = dynamic_cast<IStoppable*>(ref.Get())) s->Stop();
 
+    if (Platform::SceneObject* feet = _feet.Get())
+        for (Platform::Collider* c : feet->GetComponents<Platform::Collider>())
+            c->SetEnabled(true);
     Platform::Transform& t = transform();
     if (Platform::Rigidbody* rb = _rigidbody.Get()) {
         rb->SetDrag(0.0f);

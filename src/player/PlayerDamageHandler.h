@@ -38,6 +38,8 @@ private:
     float _health = 1.0f;
     Platform::Ref<Systems::Core::Events::SimpleEvent> _onLevelFailed;
     Platform::Ref<Systems::Core::Events::SimpleEvent> _onPlayerDie;
+    // Solid only once he falls: while he walks they would shove the bodies on the road along.
+    Platform::Ref<Platform::SceneObject> _feet;
 
     Platform::Ref<Platform::Rigidbody> _rigidbody;
     Platform::Ref<Platform::Animator> _animator;
