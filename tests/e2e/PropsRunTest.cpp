@@ -42,13 +42,21 @@ std::vector<double> KillTimes(const Result& r) {
 
 TEST(Props, InTheLevelsAShotBarrelKillsTwoOfItsGroupAtOnceAndAShotTrapCrushesTheGuardBelow) {
     const fs::path dir = FreshDir("levels");
+    // The first group falls to arrows first: its shooter would kill the bowman before the barrel.
     const fs::path first = WriteFile(dir / "first.jsonl", R"({"at": 0.5, "tap": [540, 960]}
+{"at": 4.6, "tap": "Level parent/Level01/Encounter 1/Enemy A/)" +
+                                                              Head + R"("}
+{"at": 5.4, "tap": "Level parent/Level01/Encounter 1/Enemy B/)" +
+                                                              Head + R"("}
 {"at": 13.0, "tap": "Level parent/Level01/Props/Barrel"}
 )");
     const Result barrel =
         Bowman("barrel", "--headless --fast --seed 3 --seconds 14 --script '" + first.string() + "'");
     ASSERT_EQ(barrel.exitCode, 0) << barrel.output;
-    const auto blast = KillTimes(barrel);
+    std::vector<double> blast = KillTimes(barrel);
+    ASSERT_GE(blast.size(), 2u) << barrel.output;
+    EXPECT_LT(blast[1], 13.0) << "the first group by arrows";
+    blast.erase(blast.begin(), blast.begin() + 2);
     ASSERT_EQ(blast.size(), 2u) << "the two guards beside the barrel, not the third further off";
     EXPECT_EQ(blast[0], blast[1]) << "in the same frame";
     EXPECT_GT(blast[0], 13.0);
