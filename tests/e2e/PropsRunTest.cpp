@@ -42,12 +42,14 @@ std::vector<double> KillTimes(const Result& r) {
 
 TEST(Props, InTheLevelsAShotBarrelKillsTwoOfItsGroupAtOnceAndAShotTrapCrushesTheGuardBelow) {
     const fs::path dir = FreshDir("levels");
-    // The first group falls to arrows first: its shooter would kill the bowman before the barrel.
+    // The first group falls to arrows first, its shooter would kill the bowman before the barrel;
+    // the tap after it ends the tutorial's pause.
     const fs::path first = WriteFile(dir / "first.jsonl", R"({"at": 0.5, "tap": [540, 960]}
 {"at": 4.6, "tap": "Level parent/Level01/Encounter 1/Enemy A/)" +
                                                               Head + R"("}
 {"at": 5.4, "tap": "Level parent/Level01/Encounter 1/Enemy B/)" +
                                                               Head + R"("}
+{"at": 6.2, "tap": [540, 960]}
 {"at": 13.0, "tap": "Level parent/Level01/Props/Barrel"}
 )");
     const Result barrel =

@@ -31,6 +31,7 @@ using Norvane::Game::Player::PlayerAnimationController;
 using Norvane::Game::Player::PlayerDamageHandler;
 using Norvane::Game::Player::PlayerMovement;
 using Norvane::Game::Player::PlayerVibrationsController;
+using Norvane::Systems::Core::ReactiveVariables::BoolVariable;
 using Norvane::Systems::Core::ReactiveVariables::FloatVariable;
 
 namespace {
@@ -335,6 +336,8 @@ TEST_F(Feedback, TheParachuteOpensAfterItsDelayOfGameTimeAndIsLeftBehind) {
 TEST_F(Feedback, RestartsOfAFailedLevelLeaveNothingOfTheAttemptBehind) {
     engine.scene().DestroyImmediate(*player);
     auto& handler = Asset<LevelHandler>("LevelHandler");
+    // A returning player: the first level's tutorial would hold the walk at its first hint.
+    Asset<BoolVariable>("TutorialComplete").SetValEventless(true);
     Raises& failed = Listen("OnLevelFailed");
     struct Counts {
         size_t objects, tweens, routines;
