@@ -147,9 +147,13 @@ TEST_F(Feedback, DeathStopsInComponentOrderThenDropsTheBodyUprightAndAnnouncesIt
     engine.Advance(0.5f);
     ASSERT_TRUE(player->GetComponent<PlayerMovement>()->walk().IsActive());
 
+    // The feet must not shove fallen enemies along the road while he walks.
+    auto* feet = Child(*player, "Feet").GetComponent<SphereCollider>();
+    EXPECT_FALSE(feet->enabled());
     // Knocked askew while walking north-east.
     player->transform().SetEulerAngles({12.0f, 45.0f, -7.0f});
     damage->TakeDamage(3.0f);
+    EXPECT_TRUE(feet->enabled()) << "he rests on them";
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second", "death channel"}));
     EXPECT_FALSE(player->GetComponent<PlayerMovement>()->walk().IsActive()) << "the walk is killed";
     auto* rb = player->GetComponent<Rigidbody>();
