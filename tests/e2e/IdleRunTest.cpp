@@ -51,6 +51,34 @@ TEST_P(IdleRun, EndsInLevelFailedWithTheSavedLevelUnchanged) {
     EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], c.level);
 }
 
+// The fail screen (shown a moment after the fall, on slowed game time) restarts the same level;
+// the next start tap sets him walking into the same bullets.
+TEST(IdleRun, RestartOnTheFailScreenPlaysTheSameLevelAgain) {
+    const fs::path dir = FreshDir("idle-restart");
+    const fs::path script =
+        WriteFile(dir / "restart.jsonl",
+                  "{\"at\": 0.5, \"tap\": [540, 960]}\n"
+                  "{\"at\": 18.0, \"tap\": \"Canvas/Game Screens/Fail Screen/Content/Restart\"}\n"
+                  "{\"at\": 19.0, \"tap\": [540, 960]}\n");
+    const Result r = Bowman("idle-restart", "--headless --fast --seed 3 --seconds 34 --level 1 --script '" +
+                                                script.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.find("no active object"), std::string::npos) << r.output;
+
+    const auto failed = r.Raises("OnLevelFailed");
+    ASSERT_EQ(failed.size(), 2u) << "failed, restarted, failed again";
+    int respawns = 0;
+    for (const auto& spawn : r.Raises("OnLevelSpawned"))
+        if (spawn["unscaledTime"].get<double>() > failed[0]["unscaledTime"].get<double>()) ++respawns;
+    EXPECT_EQ(respawns, 1);
+    for (const auto& result : r.OfKind("level")) {
+        EXPECT_EQ(result["result"], "failed");
+        EXPECT_EQ(result["level"], 1);
+    }
+    const auto data = nlohmann::json::parse(ReadAll(r.dir / "data" / "data.pv"));
+    EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(FirstLevels, IdleRun,
                          ::testing::Values(IdleCase{"Level01", "", 0}, IdleCase{"Level02", "--level 1", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
