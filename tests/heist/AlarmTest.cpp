@@ -88,4 +88,18 @@ TEST_F(Alarm, TheStopReturnsToThePreviousViewFadesTheAlarmAndSetsThePlayerWalkin
     EXPECT_FLOAT_EQ(source->volume, 0.0f);
 }
 
+// The beacon is dark until the alarm sounds and goes dark again when it stops.
+TEST_F(Alarm, TheBeaconShinesOnlyWhileTheAlarmSounds) {
+    Platform::SceneObject& beacon = Place("AlarmLight");
+    engine.AdvanceFrames(1);
+    Platform::Transform* light = beacon.transform().Find("Light");
+    ASSERT_TRUE(light);
+    EXPECT_FALSE(light->sceneObject().activeInHierarchy());
+    Channel("OnAlarmStart").Invoke();
+    EXPECT_TRUE(light->sceneObject().activeInHierarchy());
+    Channel("OnAlarmStop").Invoke();
+    engine.AdvanceFrames(1);
+    EXPECT_FALSE(light->sceneObject().activeInHierarchy());
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // Registers the content types the tests use, in layer order, as a program does.
 #include "audio/AudioTypes.h"
 #include "core/CoreTypes.h"
+#include "environment/EnvironmentTypes.h"
 #include "gameflow/GameflowTypes.h"
 #include "heist/HeistTypes.h"
 #include "platform/animation/AnimationTypes.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     Bowman::RegisterCoreTypes();
     Bowman::RegisterGameflowTypes();
     Bowman::RegisterAudioTypes();
+    Bowman::RegisterEnvironmentTypes();
     Bowman::RegisterHeistTypes();
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
