@@ -1,9 +1,12 @@
 #include "GameRun.h"
 
+#include "Autoplay.h"
 #include "DebugMenu.h"
 #include "EventLog.h"
 #include "FrameStats.h"
 #include "Game.h"
+#include "InputRecorder.h"
+#include "LevelResults.h"
 #include "Script.h"
 #include "core/GameEventWatch.h"
 #include "gameflow/LevelHandler.h"
@@ -66,6 +69,7 @@ GameRun::GameRun(Options options)
 GameRun::~GameRun() {
     if (_hapticsListener >= 0) Haptics::RemoveListener(_hapticsListener);
     if (_gameEventsWatched) Norvane::Systems::Core::Events::GameEventWatch::Set(nullptr);
+    if (_input) _input->SetQueueObserver({});
 }
 
 bool GameRun::Fail(int code) {
@@ -173,12 +177,35 @@ bool GameRun::OpenLogs() {
         EventLog* events = _events.get();
         _hapticsListener =
             Haptics::AddListener([events](const HapticRecord& r) { events->Write("haptic", r.ToJson()); });
-        // Shots, deaths and level results too.
-        Norvane::Systems::Core::Events::GameEventWatch::Set(
-            [events](std::string_view kind, const nlohmann::json& fields) {
-                events->Write(std::string(kind), fields);
-            });
-        _gameEventsWatched = true;
+    }
+    // Shots, deaths and level results go into the event log and the level results.
+    _results = std::make_unique<LevelResults>();
+    Norvane::Systems::Core::Events::GameEventWatch::Set(
+        [this](std::string_view kind, const nlohmann::json& fields) { OnGameEvent(kind, fields); });
+    _gameEventsWatched = true;
+
+    if (!_options.recordFile.empty()) {
+        std::string error;
+        std::string header = "# Input recorded by bowman " BOWMAN_VERSION
+                             "; replay it with --script and --seed " +
+                             std::to_string(_seed);
+        if (_options.level) header += " --level " + std::to_string(*_options.level);
+        header += _options.fast || _options.headless ? " --fast (it counts frames)\n" : "\n";
+        _recorder =
+            InputRecorder::Open(_options.recordFile, _options.fast || _options.headless, header, error);
+        if (!_recorder) {
+            EngineLog::Error(error);
+            return Fail(1);
+        }
+        InputRecorder* recorder = _recorder.get();
+        _input->SetQueueObserver([recorder](const PointerEvent* pointer, KeyCode key, bool down, int delay) {
+            recorder->Queued(pointer, key, down, delay);
+        });
+    }
+    if (!_options.autoplay.empty()) {
+        _bot = std::make_unique<Autoplay>(*Autoplay::SkillFromName(_options.autoplay), _seed);
+        _catalogueRun =
+            _options.headless && _options.fast && !_options.frames && !_options.seconds && !_options.levels;
     }
 
     if (!_options.scriptFile.empty()) {
@@ -259,11 +286,68 @@ void GameRun::HandleKey(KeyCode key) {
     if (key == KeyCode::F12) _render->RequestScreenshot(ScreenshotPath().string());
 }
 
+void GameRun::OnGameEvent(std::string_view kind, const nlohmann::json& fields) {
+    if (_events) _events->Write(std::string(kind), fields);
+    _results->OnGameEvent(kind, fields);
+    if (_bot && kind == "shot") _bot->OnShot(fields.contains("target") && !fields["target"].is_null());
+}
+
+void GameRun::Announce(const LevelResult& result) {
+    std::cout << result.Line() << std::endl;
+    EngineLog::Info(result.Line());
+    if (_events) _events->Write("result", result.ToJson());
+    ++_levelsDone;
+    if (!_catalogueRun) return;
+    const size_t entry = static_cast<size_t>(result.entry);
+    if (entry >= _firstTry.size()) {
+        _firstTry.resize(entry + 1, -1);
+        _won.resize(entry + 1, false);
+    }
+    const bool won = result.result == "complete";
+    if (_firstTry[entry] < 0) _firstTry[entry] = won ? 1 : 0;
+    if (won) _won[entry] = true;
+    _failsInARow = won ? 0 : _failsInARow + 1;
+}
+
+bool GameRun::LevelsDone() const {
+    if (_stalled) return true;
+    if (_options.levels) return _levelsDone >= *_options.levels;
+    if (!_catalogueRun) return false;
+    // Every entry won, or the bot stuck on one: the levels after it cannot be reached by play.
+    if (_failsInARow >= MaxFailsInARow) return true;
+    auto* db = _engine->GetModule<Content::AssetDatabase>();
+    const auto* handler = db ? db->Find<Norvane::Game::LevelHandler>("LevelHandler") : nullptr;
+    const size_t count = handler ? handler->GetLevels().size() : 0;
+    if (count == 0 || _won.size() < count) return false;
+    for (size_t i = 0; i < count; ++i)
+        if (!_won[i]) return false;
+    return true;
+}
+
+void GameRun::CountLevels() {
+    auto* db = _engine->GetModule<Content::AssetDatabase>();
+    if (!db) return;
+    if (_results->AfterTick(*db, playClock()) && _bot) _bot->OnLevelSpawned();
+    if (std::optional<LevelResult> result = _results->TakeResult()) Announce(*result);
+    // A bot that gets nowhere in a level (no way past it with its skill) ends the run.
+    if (_bot && _results->levelOnScreen() && _results->levelAge(playClock()) > StallSeconds) {
+        const LevelResult stalled = _results->Stalled(playClock());
+        EngineLog::Warning("Autoplay got nowhere in level " + std::to_string(stalled.level) + " in " +
+                           std::to_string(static_cast<int>(StallSeconds)) + " s of play");
+        Announce(stalled);
+        _stalled = true;
+    }
+}
+
 void GameRun::DeliverScript(int64_t pass) {
+    if (_recorder) _recorder->SetTime(pass, playClock());
+    if (_bot && !_paused) _bot->Update(_engine->scene(), *_input, playClock());
     if (!_script) return;
     _script->Deliver(pass, playClock(), _engine->scene(), *_input,
                      [this](const ScriptStep& step, std::optional<Vector2> point) {
-                         if (step.action == ScriptStep::Action::Key) HandleKey(step.key);
+                         if (step.action == ScriptStep::Action::Key ||
+                             step.action == ScriptStep::Action::KeyDown)
+                             HandleKey(step.key);
                          if (!_events) return;
                          nlohmann::json f = {{"line", step.line}};
                          if (point) f["x"] = point->x, f["y"] = point->y;
@@ -283,6 +367,7 @@ bool GameRun::Frame() {
     }
 
     const auto frameStart = Clock::now();
+    if (_recorder) _recorder->SetTime(_framesRun, playClock());
     if (_window) {
         const WindowEvents e = _window->PollEvents(_paused ? nullptr : _input);
         if (e.focusLost) SetFocused(false);
@@ -293,6 +378,7 @@ bool GameRun::Frame() {
     }
     if (Application::quitRequested()) return false;
     if (_options.frames && _framesRun >= *_options.frames) return false;
+    if (LevelsDone()) return false;
     if (_options.seconds && playClock() + 1e-9 >= *_options.seconds) return false;
     if (_options.headless && _screenshotTaken && !_options.screenshotFile.empty() && !_options.frames &&
         !_options.seconds)
@@ -331,6 +417,7 @@ bool GameRun::Frame() {
     const auto tickStart = Clock::now();
     _engine->Tick(delta);
     if (_pendingLevel >= 0) SpawnRequestedLevel();
+    CountLevels();
     const double tick = std::chrono::duration<double>(Clock::now() - tickStart).count();
     _stats->EndFrame(tick, _render->framesDrawn() != drawnBefore ? _render->stats().seconds : 0.0);
     if (_render->screenshotsWritten() != _screenshotsWritten) {
@@ -362,6 +449,19 @@ int GameRun::Finish() {
         EngineLog::Error("Audio: " + error);
         code = 1;
     }
+    if (_catalogueRun) {
+        int won = 0, played = 0;
+        for (int first : _firstTry) {
+            played += first >= 0;
+            won += first > 0;
+        }
+        std::cout << "Autoplay " << _options.autoplay << ": " << won << " of " << played
+                  << " levels won first try" << std::endl;
+        if (_events)
+            _events->Write("summary",
+                           {{"skill", _options.autoplay}, {"wonFirstTry", won}, {"played", played}});
+    }
+    if (_recorder && !_recorder->Flush()) code = 1;
     if (_events && !_events->Flush()) code = 1;
     return code;
 }

@@ -8,11 +8,18 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
+class Autoplay;
 class EventLog;
 class FrameStats;
+class InputRecorder;
+class LevelResults;
+struct LevelResult;
 class Script;
 struct ScriptStep;
 
@@ -27,6 +34,11 @@ enum class KeyCode;
 
 class GameRun {
 public:
+    // The bot gives up on a level after this much play without a result, and the catalogue run
+    // ends on this many failures in a row.
+    static constexpr double StallSeconds = 300.0;
+    static constexpr int MaxFailsInARow = 3;
+
     explicit GameRun(Options options);
     ~GameRun();
     GameRun(const GameRun&) = delete;
@@ -66,6 +78,11 @@ private:
     void DeliverScript(int64_t pass);
     void ApplyPause();
     void SpawnRequestedLevel();
+    void OnGameEvent(std::string_view kind, const nlohmann::json& fields);
+    // After each tick: the level results it brought, the bot's stall check and the stop by level.
+    void CountLevels();
+    void Announce(const LevelResult& result);
+    bool LevelsDone() const;
 
     Options _options;
     int _exitCode = 0;
@@ -87,6 +104,17 @@ private:
     // The --level entry still to spawn; -1 once spawned, or when none was asked for.
     int _pendingLevel = -1;
     std::unique_ptr<Script> _script;
+    std::unique_ptr<Autoplay> _bot;
+    std::unique_ptr<InputRecorder> _recorder;
+    std::unique_ptr<LevelResults> _results;
+    int _levelsDone = 0;
+    // The catalogue run (the bot, headless and fast, no stop condition): the first result of
+    // each entry, won or not, and the entries won at all.
+    bool _catalogueRun = false;
+    std::vector<int> _firstTry; // per entry: -1 unplayed, 0 lost first, 1 won first
+    std::vector<bool> _won;
+    int _failsInARow = 0;
+    bool _stalled = false;
 
     bool _fixedFrames = false;
     bool _paced = false;

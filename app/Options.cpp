@@ -58,6 +58,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     auto* frames = app.add_option("--frames", "Stop after this many frames")->check(FrameCount());
     auto* seconds = app.add_option("--seconds", "Stop after this many seconds of play (unscaled time)")
                         ->check(Seconds(false));
+    int levelsValue = 0;
+    auto* levels = app.add_option("--levels", levelsValue, "Stop after this many level results")
+                       ->check(CLI::PositiveNumber);
+    app.add_flag("--autoplay{perfect}", o.autoplay,
+                 "Let a bot play through the input a finger uses: perfect (default), casual or idle")
+        ->check(CLI::IsMember({"perfect", "casual", "idle"}));
+    app.add_option("--record", o.recordFile,
+                   "Write every pointer and key event as a --script file that the same --seed replays");
     app.add_option("--script", o.scriptFile, "Timed pointer and key events, one JSON object a line")
         ->check(CLI::ExistingFile);
     app.add_option("--events", o.eventsFile, "Write one JSON line per channel raise (and other events) here");
@@ -79,6 +87,7 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     }
     if (*seed) o.seed = seedValue;
     if (*level) o.level = levelValue;
+    if (*levels) o.levels = levelsValue;
     if (*frames) o.frames = frames->as<int64_t>();
     if (*seconds) o.seconds = seconds->as<double>();
     return o;

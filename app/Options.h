@@ -18,6 +18,11 @@ struct Options {
     std::optional<int64_t> frames;
     // Seconds of unscaled (real game) time.
     std::optional<double> seconds;
+    // Stop after this many level results.
+    std::optional<int> levels;
+    // --autoplay[=SKILL]: "perfect", "casual" or "idle"; empty without the bot.
+    std::string autoplay;
+    std::string recordFile;
     std::string scriptFile;
     std::string eventsFile;
     std::string logFile;

@@ -32,6 +32,9 @@ public:
     bool IsOnRight() const { return _right; }
     int32_t remaining() const { return _totalTargets; }
     bool cleared() const { return _cleared; }
+    // The bowman has entered the zone: its enemies are the ones he aims at until it clears.
+    bool triggered() const { return _triggered; }
+    const std::vector<Platform::Ref<EnemyController>>& targets() const { return _targets; }
 
 private:
     struct Aim {

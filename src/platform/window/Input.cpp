@@ -70,6 +70,7 @@ void InputModule::Push(const PointerEvent& event) {
     Queued q;
     q.pointer = event;
     _queue.push_back(q);
+    if (_observer) _observer(&event, KeyCode::None, false, 0);
 }
 
 void InputModule::PushKey(KeyCode key, bool down) {
@@ -79,6 +80,7 @@ void InputModule::PushKey(KeyCode key, bool down) {
     q.key = key;
     q.down = down;
     _queue.push_back(q);
+    if (_observer) _observer(nullptr, key, down, 0);
 }
 
 void InputModule::Tap(const Vector2& position, int pointerId) {
@@ -89,6 +91,10 @@ void InputModule::Tap(const Vector2& position, int pointerId) {
     up.pointer = {PointerEvent::Kind::Up, pointerId, position, true};
     up.delayFrames = 1;
     _queue.push_back(up);
+    if (_observer) {
+        _observer(&down.pointer, KeyCode::None, false, 0);
+        _observer(&up.pointer, KeyCode::None, false, 1);
+    }
 }
 
 void InputModule::Input(Engine& engine) {

@@ -131,6 +131,11 @@ public:
     // event sink (the UI module). Replaces any earlier handler; an empty one restores the default.
     using PointerHandler = std::function<void(const PointerEvent&)>;
     void SetPointerHandler(PointerHandler handler) { _handler = std::move(handler); }
+    // Hears every event as it is queued, with the input steps it waits (a tap's release waits
+    // one): what a recorder of a run's input needs.
+    using QueueObserver =
+        std::function<void(const PointerEvent* pointer, KeyCode key, bool keyDown, int delayFrames)>;
+    void SetQueueObserver(QueueObserver observer) { _observer = std::move(observer); }
     // Whether presses are ray cast into the scene for OnMouseDown.
     bool castTaps = true;
 
@@ -169,6 +174,7 @@ private:
     bool _releasedThisFrame = false;
     KeyState _keys[static_cast<size_t>(KeyCode::Count)];
     PointerHandler _handler;
+    QueueObserver _observer;
     int _tapsCast = 0;
     int _tapsHit = 0;
 };

@@ -1,0 +1,194 @@
+#include "Autoplay.h"
+
+#include "Script.h"
+#include "enemies/EnemyDamageHandler.h"
+#include "gameflow/TargetGroup.h"
+#include "platform/animation/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/window/Input.h"
+#include "platform/window/Screen.h"
+#include "player/PlayerAttack.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <limits>
+#include <string>
+
+using namespace Platform;
+using Norvane::Game::Enemy::EnemyController;
+using Norvane::Game::Enemy::EnemyDamageHandler;
+using Norvane::Game::Enemy::TargetGroup;
+using Norvane::Game::Player::PlayerAttack;
+
+namespace {
+
+// Buttons that move the game on; any other (settings, shop, pause) is not the bot's to press.
+bool LeadsOn(const SceneObject& object) {
+    static const char* const words[] = {"start", "continue", "restart", "retry", "next", "play"};
+    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+        std::string name = t->sceneObject().name();
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        for (const char* w : words)
+            if (name.find(w) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// On screen, fully faded in and taking taps: a screen still fading in is left alone.
+bool Shown(const Button& button) {
+    if (!button.isActiveAndEnabled() || !button.IsInteractable()) return false;
+    for (const Transform* t = &button.transform(); t; t = t->parent())
+        if (const CanvasGroup* g = t->sceneObject().GetComponent<CanvasGroup>())
+            if (g->alpha < 0.99f || !g->blocksRaycasts) return false;
+    return true;
+}
+
+bool Inside(const Vector2& p) {
+    return p.x >= 0.0f && p.y >= 0.0f && p.x < static_cast<float>(Screen::width()) &&
+           p.y < static_cast<float>(Screen::height());
+}
+
+std::optional<Vector2> OnScreen(const Vector3& world) {
+    const Camera* camera = Camera::main();
+    if (!camera) return std::nullopt;
+    const Vector3 s = camera->WorldToScreenPoint(world);
+    if (s.z <= 0.0f || !Inside(Vector2(s.x, s.y))) return std::nullopt;
+    return Vector2(s.x, s.y);
+}
+
+constexpr float Above = std::numeric_limits<float>::max();
+constexpr float Below = std::numeric_limits<float>::lowest();
+
+} // namespace
+
+std::optional<Autoplay::Skill> Autoplay::SkillFromName(std::string_view name) {
+    if (name == "perfect") return Skill::Perfect;
+    if (name == "casual") return Skill::Casual;
+    if (name == "idle") return Skill::Idle;
+    return std::nullopt;
+}
+
+const char* Autoplay::NameOf(Skill skill) {
+    switch (skill) {
+    case Skill::Perfect:
+        return "perfect";
+    case Skill::Casual:
+        return "casual";
+    case Skill::Idle:
+        return "idle";
+    }
+    return "?";
+}
+
+Autoplay::Autoplay(Skill skill, int seed) : _skill(skill), _random(seed) {}
+
+void Autoplay::OnLevelSpawned() {
+    _gathered = false;
+}
+
+void Autoplay::OnShot(bool atEnemy) {
+    if (atEnemy && _tapped) _inFlight.push_back({_tapped, _tappedAt});
+    _tapped.Reset();
+}
+
+void Autoplay::Gather(Scene& scene) {
+    _buttons.clear();
+    for (Button* b : scene.FindObjectsOfType<Button>(true))
+        if (LeadsOn(b->sceneObject())) _buttons.emplace_back(b);
+    _groups.clear();
+    for (TargetGroup* g : scene.FindObjectsOfType<TargetGroup>(true))
+        _groups.emplace_back(g);
+    _attack = scene.FindObjectOfType<PlayerAttack>(true);
+    _inFlight.clear();
+    _tapped.Reset();
+    _gathered = true;
+}
+
+void Autoplay::Update(Scene& scene, InputModule& input, double now) {
+    if (!_gathered) Gather(scene);
+    if (TapButton(input, now)) return;
+    if (_skill != Skill::Idle) Shoot(input, now);
+}
+
+bool Autoplay::TapButton(InputModule& input, double now) {
+    if (now - _lastButtonTap < ButtonPause) return false;
+    for (const Ref<Button>& ref : _buttons) {
+        const Button* button = ref.Get();
+        if (!button || !Shown(*button)) continue;
+        const std::optional<Vector2> at = ScreenPositionOf(button->sceneObject());
+        // A screen slid away keeps its buttons, off the edge.
+        if (!at || !Inside(*at)) continue;
+        input.Tap(*at);
+        _lastButtonTap = now;
+        return true;
+    }
+    return false;
+}
+
+bool Autoplay::CanFire() const {
+    const PlayerAttack* attack = _attack.Get();
+    if (!attack || attack->shotPending()) return false;
+    const Animator* animator = attack->sceneObject().GetComponentInChildren<Animator>(true);
+    static const int attacking = Animator::StringToHash("IsAttacking");
+    return animator && animator->GetBool(attacking);
+}
+
+std::optional<Autoplay::Aim> Autoplay::ChooseTarget(double now) {
+    std::erase_if(_inFlight, [&](const InFlight& f) { return !f.enemy || now - f.at > ArrowGrace; });
+    for (const Ref<TargetGroup>& ref : _groups) {
+        const TargetGroup* group = ref.Get();
+        if (!group || !group->triggered() || group->cleared()) continue;
+        for (const Ref<EnemyController>& target : group->targets()) {
+            const EnemyController* enemy = target.Get();
+            if (!enemy || enemy->IsDead() || !enemy->sceneObject().activeInHierarchy()) continue;
+            EnemyDamageHandler* damage = enemy->GetComponent<EnemyDamageHandler>();
+            if (!damage || damage->isDead()) continue;
+            const bool flying = std::any_of(_inFlight.begin(), _inFlight.end(),
+                                            [&](const InFlight& f) { return f.enemy.Get() == damage; });
+            if (flying) continue;
+            if (const std::optional<Vector2> head = OnScreen(damage->GetHitPoint(Above)))
+                return Aim{Ref<EnemyDamageHandler>(damage), *head};
+        }
+    }
+    return std::nullopt;
+}
+
+float Autoplay::Normal() {
+    // Box-Muller on two draws of the bot's generator; the first is kept away from 0 for the log.
+    const float u1 = std::max(_random.value(), 1e-7f);
+    const float u2 = _random.value();
+    return std::sqrt(-2.0f * std::log(u1)) * std::cos(6.2831853f * u2);
+}
+
+void Autoplay::Shoot(InputModule& input, double now) {
+    // A tap the game let go (between arrows, say) is tried again a moment later.
+    if (_tapped && now - _tappedAt < 0.2) return;
+    _tapped.Reset();
+    if (!CanFire()) return;
+    std::optional<Aim> aim = ChooseTarget(now);
+    if (!aim) {
+        _seen.Reset();
+        return;
+    }
+    if (_skill == Skill::Casual) {
+        if (_seen.Get() != aim->enemy.Get()) {
+            _seen = aim->enemy;
+            _seenAt = now;
+        }
+        if (now - _seenAt < CasualReaction) return;
+        if (_random.value() < CasualBodyShare)
+            if (const std::optional<Vector2> body = OnScreen(aim->enemy->GetHitPoint(Below)))
+                aim->point = *body;
+        const float scale = static_cast<float>(Screen::height()) / 1920.0f;
+        aim->point.x += Normal() * CasualAimError * scale;
+        aim->point.y += Normal() * CasualAimError * scale;
+    }
+    input.Tap(aim->point);
+    _tapped = aim->enemy;
+    _tappedAt = now;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The --autoplay bot: plays as a good player would, through the input path a finger takes. It
+// reads the scene to choose its taps (buttons of the screens, the heads of the active group's
+// enemies) and queues them into the input module; it never calls game code to win.
+#include "platform/math/Math.h"
+#include "platform/math/Random.h"
+#include "platform/scene/Ref.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace Platform {
+class Button;
+class InputModule;
+class Scene;
+class SceneObject;
+} // namespace Platform
+
+namespace Norvane::Game::Enemy {
+class EnemyDamageHandler;
+class TargetGroup;
+} // namespace Norvane::Game::Enemy
+
+namespace Norvane::Game::Player {
+class PlayerAttack;
+}
+
+class Autoplay {
+public:
+    enum class Skill { Perfect, Casual, Idle };
+    static std::optional<Skill> SkillFromName(std::string_view name);
+    static const char* NameOf(Skill skill);
+
+    // Reaction time and aim of a casual player, at 1080 x 1920 (scaled with the screen's height).
+    static constexpr double CasualReaction = 0.35; // seconds of real time
+    static constexpr float CasualAimError = 25.0f; // pixels, standard deviation
+    static constexpr float CasualBodyShare = 0.5f;
+    // A screen's button is left alone this long after a tap on one, so a fading screen is not
+    // tapped twice.
+    static constexpr double ButtonPause = 1.0; // seconds of real time
+    // An enemy an arrow flies at is not shot again until it has had this long to land.
+    static constexpr double ArrowGrace = 1.5; // seconds of real time
+
+    // Draws come from a generator of the bot's own, so a run and its recorded replay draw the
+    // game's random numbers alike.
+    Autoplay(Skill skill, int seed);
+
+    // Chooses this frame's tap, if any, before the frame's input step. `now` counts seconds of
+    // real (unscaled) play.
+    void Update(Platform::Scene& scene, Platform::InputModule& input, double now);
+    // The game loosed an arrow; `atEnemy` when it flew at one.
+    void OnShot(bool atEnemy);
+    // A new level is on screen: what was gathered from the old one is gone.
+    void OnLevelSpawned();
+
+    Skill skill() const { return _skill; }
+
+private:
+    struct Aim {
+        Platform::Ref<Norvane::Game::Enemy::EnemyDamageHandler> enemy;
+        Platform::Vector2 point;
+    };
+    void Gather(Platform::Scene& scene);
+    bool TapButton(Platform::InputModule& input, double now);
+    void Shoot(Platform::InputModule& input, double now);
+    bool CanFire() const;
+    std::optional<Aim> ChooseTarget(double now);
+    float Normal();
+
+    Skill _skill;
+    Platform::RandomGenerator _random;
+    bool _gathered = false;
+    std::vector<Platform::Ref<Platform::Button>> _buttons;
+    std::vector<Platform::Ref<Norvane::Game::Enemy::TargetGroup>> _groups;
+    Platform::Ref<Norvane::Game::Player::PlayerAttack> _attack;
+    double _lastButtonTap = -1e9;
+
+    // The enemy the last tap aimed at, until the game looses the arrow or lets the tap go.
+    Platform::Ref<Norvane::Game::Enemy::EnemyDamageHandler> _tapped;
+    double _tappedAt = -1e9;
+    struct InFlight {
+        Platform::Ref<Norvane::Game::Enemy::EnemyDamageHandler> enemy;
+        double at;
+    };
+    std::vector<InFlight> _inFlight;
+    // When the current target came into view, for the casual player's reaction.
+    Platform::Ref<Norvane::Game::Enemy::EnemyDamageHandler> _seen;
+    double _seenAt = 0.0;
+};
