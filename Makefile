@@ -19,14 +19,13 @@ configure: $(BUILD)/build.ninja
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Without a display the game runs headless for a short scripted session (tap to play, a few
-# taps), until the autoplay bot exists.
+# Without a display the bot plays the first five levels headless and prints their results.
 play: deps build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  $(BUILD)/bin/bowman; \
 	else \
 	  echo "No display: playing headless"; \
-	  $(BUILD)/bin/bowman --headless --fast --seconds 20 --script app/demo.jsonl --stats; \
+	  $(BUILD)/bin/bowman --headless --fast --autoplay --levels 5 2>/dev/null; \
 	fi
 
 test: deps build

@@ -450,11 +450,12 @@ int GameRun::Finish() {
         code = 1;
     }
     if (_catalogueRun) {
-        int won = 0, played = 0;
-        for (int first : _firstTry) {
-            played += first >= 0;
+        auto* db = _engine->GetModule<Content::AssetDatabase>();
+        const auto* handler = db ? db->Find<Norvane::Game::LevelHandler>("LevelHandler") : nullptr;
+        const size_t played = handler ? handler->GetLevels().size() : _firstTry.size();
+        int won = 0;
+        for (int first : _firstTry)
             won += first > 0;
-        }
         std::cout << "Autoplay " << _options.autoplay << ": " << won << " of " << played
                   << " levels won first try" << std::endl;
         if (_events)

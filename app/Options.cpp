@@ -35,6 +35,19 @@ CLI::Validator FrameCount() {
         "FRAMES>0");
 }
 
+CLI::Validator LevelCount() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            int value = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+            if (ec != std::errc() || end != text.data() + text.size() || value < 1)
+                return "'" + text + "' is not a number of levels from 1 to " +
+                       std::to_string(std::numeric_limits<int>::max());
+            return {};
+        },
+        "LEVELS>0");
+}
+
 } // namespace
 
 std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
@@ -59,8 +72,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     auto* seconds = app.add_option("--seconds", "Stop after this many seconds of play (unscaled time)")
                         ->check(Seconds(false));
     int levelsValue = 0;
-    auto* levels = app.add_option("--levels", levelsValue, "Stop after this many level results")
-                       ->check(CLI::PositiveNumber);
+    auto* levels =
+        app.add_option("--levels", levelsValue, "Stop after this many level results")->check(LevelCount());
     app.add_flag("--autoplay{perfect}", o.autoplay,
                  "Let a bot play through the input a finger uses: perfect (default), casual or idle")
         ->check(CLI::IsMember({"perfect", "casual", "idle"}));

@@ -75,19 +75,37 @@ TEST(ContentLocation, LooksBesideTheProgramThenTheInstalledDataThenTheBuildsSour
 
 TEST(Options, EveryOptionReadsIntoItsField) {
     int code = -1;
-    auto o = Parse({"--headless",   "--fast",
-                    "--seed",       "42",
-                    "--data-dir",   "d",
-                    "--content",    "c",
-                    "--scene",      "sandbox",
-                    "--frames",     "120",
-                    "--seconds",    "2.5",
-                    "--events",     "e.jsonl",
-                    "--log",        "l.txt",
-                    "--screenshot", "s.png",
-                    "--at",         "1.5",
-                    "--audio-out",  "a.wav",
-                    "--stats",      "--check-content"},
+    auto o = Parse({"--headless",
+                    "--fast",
+                    "--seed",
+                    "42",
+                    "--data-dir",
+                    "d",
+                    "--content",
+                    "c",
+                    "--scene",
+                    "sandbox",
+                    "--frames",
+                    "120",
+                    "--seconds",
+                    "2.5",
+                    "--events",
+                    "e.jsonl",
+                    "--log",
+                    "l.txt",
+                    "--screenshot",
+                    "s.png",
+                    "--at",
+                    "1.5",
+                    "--audio-out",
+                    "a.wav",
+                    "--stats",
+                    "--check-content",
+                    "--levels",
+                    "5",
+                    "--record",
+                    "r.jsonl",
+                    "--autoplay=casual"},
                    code);
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless && o->fast && o->stats && o->checkContent);
@@ -102,6 +120,15 @@ TEST(Options, EveryOptionReadsIntoItsField) {
     EXPECT_EQ(o->screenshotFile, "s.png");
     EXPECT_DOUBLE_EQ(o->screenshotAt, 1.5);
     EXPECT_EQ(o->audioOut, "a.wav");
+    EXPECT_EQ(o->levels, 5);
+    EXPECT_EQ(o->recordFile, "r.jsonl");
+    EXPECT_EQ(o->autoplay, "casual");
+    // The bot's skill is optional, perfect when not given; no bot without the flag.
+    auto bare = Parse({"--autoplay", "--headless"}, code);
+    ASSERT_TRUE(bare);
+    EXPECT_EQ(bare->autoplay, "perfect");
+    EXPECT_TRUE(bare->headless);
+    EXPECT_EQ(Parse({}, code)->autoplay, "");
 }
 
 TEST(Options, BadCommandLinesAreRefusedWithAnExitCode) {
@@ -118,6 +145,8 @@ TEST(Options, BadCommandLinesAreRefusedWithAnExitCode) {
                                                        {"--screenshot", "s.png", "--at", "-inf"},
                                                        {"--at", "2"},
                                                        {"--seed", "many"},
+                                                       {"--autoplay=expert"},
+                                                       {"--levels", "0"},
                                                        {"--script", "/no/such/file.jsonl"},
                                                        {"--nonsense"}};
     for (const auto& args : bad) {

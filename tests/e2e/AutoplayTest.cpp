@@ -1,0 +1,150 @@
+// The bot plays the shipped levels through the executable: each level's encounters clear in
+// order, the skills differ as they should, a seed repeats a run, and a recorded run replays.
+#include "E2eSupport.h"
+
+#include <gtest/gtest.h>
+#include <regex>
+
+using namespace E2e;
+
+namespace {
+
+// Line numbers of the log's raises of `name`.
+std::vector<size_t> RaiseLines(const Result& r, const std::string& name) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < r.events.size(); ++i)
+        if (r.events[i]["event"] == "channel" && r.events[i]["name"] == name) out.push_back(i);
+    return out;
+}
+
+// The result lines without their wall-clock seconds, which no two runs share.
+std::vector<nlohmann::json> Results(const Result& r) {
+    std::vector<nlohmann::json> out = r.OfKind("result");
+    for (auto& e : out)
+        for (const char* key : {"realSeconds", "frame", "time", "unscaledTime"})
+            e.erase(key);
+    return out;
+}
+
+std::string StdoutLevelLines(const Result& r) {
+    static const std::regex line(R"(^Level \d+ \(entry .*$)");
+    static const std::regex real(R"( in [0-9.]+ s,)");
+    std::string out;
+    std::istringstream in(r.output);
+    for (std::string l; std::getline(in, l);)
+        if (std::regex_match(l, line)) out += std::regex_replace(l, real, ",") + "\n";
+    return out;
+}
+
+int SavedLevel(const Result& r) {
+    const auto data = nlohmann::json::parse(ReadAll(r.dir / "data" / "data.pv"));
+    return nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"];
+}
+
+struct Kind {
+    const char* what;
+    int entry;
+    size_t groups;
+    int enemies;
+};
+
+TEST(Autoplay, ThePerfectBotClearsEveryKindOfLevelWithHeadShotsInOrder) {
+    const Kind kinds[] = {{"plain encounters, two groups", 0, 2, 5}, {"a short ambush, one group", 1, 1, 2}};
+    for (const Kind& k : kinds) {
+        SCOPED_TRACE(k.what);
+        const Result r = Bowman("perfect", "--headless --fast --autoplay --seed 4 --levels 1 --level " +
+                                               std::to_string(k.entry));
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+
+        // Start, the group's kills, its clear, ..., the level's completion. A one-frame reaction
+        // kills an enemy inside the delay its slow motion waits, so slow motion may never come.
+        const auto start = RaiseLines(r, "OnStart");
+        const auto kills = RaiseLines(r, "OnEnemyKill");
+        const auto clears = RaiseLines(r, "OnTargetGroupClear");
+        const auto complete = RaiseLines(r, "OnLevelComplete");
+        ASSERT_EQ(start.size(), 1u) << "the start screen is tapped once";
+        ASSERT_EQ(kills.size(), static_cast<size_t>(k.enemies));
+        ASSERT_EQ(clears.size(), k.groups);
+        ASSERT_EQ(complete.size(), 1u);
+        EXPECT_LT(start[0], kills.front());
+        EXPECT_LT(kills.front(), clears.front());
+        EXPECT_LT(clears.back(), complete[0]);
+
+        const auto results = r.OfKind("result");
+        ASSERT_EQ(results.size(), 1u);
+        const auto& res = results[0];
+        EXPECT_EQ(res["result"], "complete");
+        EXPECT_EQ(res["level"], k.entry);
+        EXPECT_EQ(res["entry"], k.entry);
+        EXPECT_EQ(res["heist"], false);
+        // One arrow an enemy, each at the head.
+        EXPECT_EQ(res["shots"], k.enemies);
+        EXPECT_EQ(res["hits"], k.enemies);
+        EXPECT_EQ(res["headShots"], k.enemies);
+        EXPECT_EQ(res["kills"], k.enemies);
+        EXPECT_GT(res["gameSeconds"].get<double>(), 1.0);
+        EXPECT_EQ(SavedLevel(r), k.entry + 1) << "the completion is saved";
+        EXPECT_NE(r.output.find("Level " + std::to_string(k.entry) + " (entry " + std::to_string(k.entry) +
+                                ", road): complete"),
+                  std::string::npos)
+            << r.output;
+    }
+}
+
+TEST(Autoplay, EachSkillShootsAsItShould) {
+    const Result casual = Bowman("casual", "--headless --fast --autoplay=casual --seed 8 --levels 2");
+    const Result idle = Bowman("idle", "--headless --fast --autoplay=idle --seed 8 --levels 1");
+    ASSERT_EQ(casual.exitCode, 0) << casual.output;
+    ASSERT_EQ(idle.exitCode, 0) << idle.output;
+    // The casual player misses the head now and then, so he needs more arrows than kills
+    // or lands fewer head shots.
+    int shots = 0, kills = 0, heads = 0;
+    for (const auto& res : casual.OfKind("result")) {
+        shots += res["shots"].get<int>();
+        kills += res["kills"].get<int>();
+        heads += res["headShots"].get<int>();
+    }
+    EXPECT_GT(kills, 0);
+    // Reacting in 0.35 s, he sees every encounter in slow motion before his first kill.
+    const auto slow = RaiseLines(casual, "OnSlowMotionStart");
+    const auto killLines = RaiseLines(casual, "OnEnemyKill");
+    ASSERT_FALSE(killLines.empty());
+    ASSERT_FALSE(slow.empty());
+    EXPECT_LT(slow[0], killLines.front());
+    EXPECT_EQ(casual.Raises("OnLevelComplete").size(), 2u);
+    EXPECT_TRUE(shots > kills || heads < kills) << shots << " shots, " << kills << " kills, " << heads;
+    // The idle one presses the screens' buttons and looses nothing.
+    EXPECT_EQ(idle.Raises("OnStart").size(), 1u);
+    EXPECT_TRUE(idle.OfKind("shot").empty());
+}
+
+TEST(Autoplay, ASeedRepeatsARunAndARecordingReplaysIt) {
+    const fs::path dir = FreshDir("record");
+    const fs::path recording = dir / "casual.jsonl";
+    const std::string run = "--headless --fast --seed 21 --levels 2";
+    const Result first = Bowman("seed-a", run + " --autoplay=casual --record '" + recording.string() + "'");
+    const Result second = Bowman("seed-b", run + " --autoplay=casual");
+    const Result replay = Bowman("replay", run + " --script '" + recording.string() + "'");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_EQ(replay.exitCode, 0) << replay.output;
+    ASSERT_EQ(Results(first).size(), 2u);
+    EXPECT_EQ(Results(first), Results(second));
+    EXPECT_EQ(Results(first), Results(replay)) << ReadAll(recording);
+    EXPECT_EQ(StdoutLevelLines(first), StdoutLevelLines(replay));
+    EXPECT_EQ(first.OfKind("shot"), replay.OfKind("shot"));
+}
+
+TEST(Autoplay, WithoutAStopConditionTheCatalogueIsPlayedOnceAndSummed) {
+    const Result r = Bowman("catalogue", "--headless --fast --autoplay --seed 2");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto results = r.OfKind("result");
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0]["entry"], 0);
+    EXPECT_EQ(results[1]["entry"], 1);
+    EXPECT_NE(r.output.find("Autoplay perfect: 2 of 2 levels won first try"), std::string::npos) << r.output;
+    const auto summary = r.OfKind("summary");
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_EQ(summary[0]["wonFirstTry"], 2);
+}
+
+} // namespace
