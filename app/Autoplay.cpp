@@ -3,14 +3,18 @@
 #include "Script.h"
 #include "enemies/EnemyDamageHandler.h"
 #include "gameflow/TargetGroup.h"
+#include "heist/VaultKey.h"
+#include "heist/VaultPinHandler.h"
 #include "platform/animation/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
 #include "platform/window/Input.h"
 #include "platform/window/Screen.h"
 #include "player/PlayerAttack.h"
+#include "player/PlayerMovement.h"
 
 #include <algorithm>
 #include <cctype>
@@ -104,6 +108,15 @@ void Autoplay::Gather(Scene& scene) {
     for (TargetGroup* g : scene.FindObjectsOfType<TargetGroup>(true))
         _groups.emplace_back(g);
     _attack = scene.FindObjectOfType<PlayerAttack>(true);
+    _pads.clear();
+    for (Norvane::Game::VaultPinHandler* p : scene.FindObjectsOfType<Norvane::Game::VaultPinHandler>(true))
+        _pads.emplace_back(p);
+    _keys.clear();
+    for (Norvane::Game::VaultKey* k : scene.FindObjectsOfType<Norvane::Game::VaultKey>(true))
+        _keys.emplace_back(k);
+    _typed = 0;
+    _lastKey = -1e9;
+    _walked = false;
     _inFlight.clear();
     _tapped.Reset();
     _gathered = true;
@@ -112,7 +125,37 @@ void Autoplay::Gather(Scene& scene) {
 void Autoplay::Update(Scene& scene, InputModule& input, double now) {
     if (!_gathered) Gather(scene);
     if (TapButton(input, now)) return;
-    if (_skill != Skill::Idle) Shoot(input, now);
+    if (_skill == Skill::Idle) return;
+    if (TypeCode(input, now)) return;
+    Shoot(input, now);
+}
+
+bool Autoplay::TypeCode(InputModule& input, double now) {
+    const Norvane::Game::VaultPinHandler* pad = nullptr;
+    for (const auto& ref : _pads)
+        if (ref && ref->isActiveAndEnabled()) pad = ref.Get();
+    const Text* note = pad ? pad->paperText() : nullptr;
+    if (!note) return false;
+    // The keypad is worked where the bowman stops before it, with nobody in sight to shoot.
+    const PlayerAttack* attack = _attack.Get();
+    const auto* walker = attack ? attack->GetComponent<Norvane::Game::Player::PlayerMovement>() : nullptr;
+    if (!walker) return false;
+    if (walker->walk().IsPlaying()) _walked = true;
+    if (!_walked || walker->walk().IsPlaying() || (CanFire() && ChooseTarget(now))) return false;
+    const std::string& code = note->text();
+    if (_typed >= code.size()) return false;
+    if (now - _lastKey < KeyPause) return false;
+    for (const auto& ref : _keys) {
+        const Norvane::Game::VaultKey* key = ref.Get();
+        if (!key || !key->isActiveAndEnabled() || key->keyValue() != std::string(1, code[_typed])) continue;
+        const std::optional<Vector2> at = ScreenPositionOf(key->sceneObject());
+        if (!at || !Inside(*at)) return false;
+        input.Tap(*at);
+        ++_typed;
+        _lastKey = now;
+        return true;
+    }
+    return false;
 }
 
 bool Autoplay::TapButton(InputModule& input, double now) {

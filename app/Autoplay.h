@@ -22,6 +22,11 @@ class EnemyDamageHandler;
 class TargetGroup;
 } // namespace Norvane::Game::Enemy
 
+namespace Norvane::Game {
+class VaultKey;
+class VaultPinHandler;
+} // namespace Norvane::Game
+
 namespace Norvane::Game::Player {
 class PlayerAttack;
 }
@@ -41,6 +46,8 @@ public:
     static constexpr double ButtonPause = 1.0; // seconds of real time
     // An enemy an arrow flies at is not shot again until it has had this long to land.
     static constexpr double ArrowGrace = 1.5; // seconds of real time
+    // Between two keys of a vault code.
+    static constexpr double KeyPause = 0.25; // seconds of real time
 
     // Draws come from a generator of the bot's own, so a run and its recorded replay draw the
     // game's random numbers alike.
@@ -64,6 +71,7 @@ private:
     void Gather(Platform::Scene& scene);
     bool TapButton(Platform::InputModule& input, double now);
     void Shoot(Platform::InputModule& input, double now);
+    bool TypeCode(Platform::InputModule& input, double now);
     bool CanFire() const;
     std::optional<Aim> ChooseTarget(double now);
     float Normal();
@@ -75,6 +83,13 @@ private:
     std::vector<Platform::Ref<Norvane::Game::Enemy::TargetGroup>> _groups;
     Platform::Ref<Norvane::Game::Player::PlayerAttack> _attack;
     double _lastButtonTap = -1e9;
+    std::vector<Platform::Ref<Norvane::Game::VaultPinHandler>> _pads;
+    std::vector<Platform::Ref<Norvane::Game::VaultKey>> _keys;
+    // How much of the note's code has been typed (once a level), and when the last key was.
+    size_t _typed = 0;
+    // The bowman has set off: a stop after it is one on the path, not the start line.
+    bool _walked = false;
+    double _lastKey = -1e9;
 
     // The enemy the last tap aimed at, until the game looses the arrow or lets the tap go.
     Platform::Ref<Norvane::Game::Enemy::EnemyDamageHandler> _tapped;

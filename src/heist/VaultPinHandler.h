@@ -40,6 +40,8 @@ public:
     void Start() override;
 
     const std::string& targetPin() const { return _targetPin; }
+    // The paper note the code is written on, as the player reads it.
+    const Platform::Text* paperText() const { return _paperText.Get(); }
 
 private:
     void UpdateText();

@@ -46,10 +46,14 @@ struct Kind {
     int entry;
     size_t groups;
     int enemies;
+    bool heist;
 };
 
 TEST(Autoplay, ThePerfectBotClearsEveryKindOfLevelWithHeadShotsInOrder) {
-    const Kind kinds[] = {{"plain encounters, two groups", 0, 2, 5}, {"a short ambush, one group", 1, 1, 2}};
+    const Kind kinds[] = {
+        {"plain encounters, two groups", 0, 2, 5, false},
+        {"a short ambush, one group", 1, 1, 2, false},
+        {"a heist: guards, the vault code from the note, the alarm's guards", 2, 2, 5, true}};
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.what);
         const Result r = Bowman("perfect", "--headless --fast --autoplay --seed 4 --levels 1 --level " +
@@ -76,7 +80,14 @@ TEST(Autoplay, ThePerfectBotClearsEveryKindOfLevelWithHeadShotsInOrder) {
         EXPECT_EQ(res["result"], "complete");
         EXPECT_EQ(res["level"], k.entry);
         EXPECT_EQ(res["entry"], k.entry);
-        EXPECT_EQ(res["heist"], false);
+        EXPECT_EQ(res["heist"], k.heist);
+        if (k.heist) {
+            // The code typed from the note opens the vault, and the loot is banked.
+            const auto open = RaiseLines(r, "OnVaultOpen");
+            ASSERT_EQ(open.size(), 1u);
+            EXPECT_LT(open[0], complete[0]);
+            EXPECT_GT(res["moneyAfter"].get<double>(), res["moneyBefore"].get<double>());
+        }
         // One arrow an enemy, each at the head.
         EXPECT_EQ(res["shots"], k.enemies);
         EXPECT_EQ(res["hits"], k.enemies);
@@ -85,7 +96,7 @@ TEST(Autoplay, ThePerfectBotClearsEveryKindOfLevelWithHeadShotsInOrder) {
         EXPECT_GT(res["gameSeconds"].get<double>(), 1.0);
         EXPECT_EQ(SavedLevel(r), k.entry + 1) << "the completion is saved";
         EXPECT_NE(r.output.find("Level " + std::to_string(k.entry) + " (entry " + std::to_string(k.entry) +
-                                ", road): complete"),
+                                (k.heist ? ", heist): complete" : ", road): complete")),
                   std::string::npos)
             << r.output;
     }
@@ -137,14 +148,20 @@ TEST(Autoplay, ASeedRepeatsARunAndARecordingReplaysIt) {
 TEST(Autoplay, WithoutAStopConditionTheCatalogueIsPlayedOnceAndSummed) {
     const Result r = Bowman("catalogue", "--headless --fast --autoplay --seed 2");
     ASSERT_EQ(r.exitCode, 0) << r.output;
+    // One result an entry, in catalogue order, each won.
     const auto results = r.OfKind("result");
-    ASSERT_EQ(results.size(), 2u);
-    EXPECT_EQ(results[0]["entry"], 0);
-    EXPECT_EQ(results[1]["entry"], 1);
-    EXPECT_NE(r.output.find("Autoplay perfect: 2 of 2 levels won first try"), std::string::npos) << r.output;
+    ASSERT_GE(results.size(), 3u);
+    for (size_t i = 0; i < results.size(); ++i) {
+        EXPECT_EQ(results[i]["entry"], i);
+        EXPECT_EQ(results[i]["result"], "complete");
+    }
+    const std::string n = std::to_string(results.size());
+    EXPECT_NE(r.output.find("Autoplay perfect: " + n + " of " + n + " levels won first try"),
+              std::string::npos)
+        << r.output;
     const auto summary = r.OfKind("summary");
     ASSERT_EQ(summary.size(), 1u);
-    EXPECT_EQ(summary[0]["wonFirstTry"], 2);
+    EXPECT_EQ(summary[0]["wonFirstTry"], results.size());
 }
 
 } // namespace
