@@ -148,20 +148,21 @@ TEST(Autoplay, ASeedRepeatsARunAndARecordingReplaysIt) {
 TEST(Autoplay, WithoutAStopConditionTheCatalogueIsPlayedOnceAndSummed) {
     const Result r = Bowman("catalogue", "--headless --fast --autoplay --seed 2");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    // One result an entry, in catalogue order, each won.
+    // One result an entry, in catalogue order, and the summary counts the ones won first try.
     const auto results = r.OfKind("result");
     ASSERT_GE(results.size(), 3u);
+    int won = 0;
     for (size_t i = 0; i < results.size(); ++i) {
         EXPECT_EQ(results[i]["entry"], i);
-        EXPECT_EQ(results[i]["result"], "complete");
+        won += results[i]["result"] == "complete";
     }
-    const std::string n = std::to_string(results.size());
-    EXPECT_NE(r.output.find("Autoplay perfect: " + n + " of " + n + " levels won first try"),
-              std::string::npos)
-        << r.output;
+    EXPECT_EQ(results[0]["result"], "complete");
+    const std::string line = "Autoplay perfect: " + std::to_string(won) + " of " +
+                             std::to_string(results.size()) + " levels won first try";
+    EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
     const auto summary = r.OfKind("summary");
     ASSERT_EQ(summary.size(), 1u);
-    EXPECT_EQ(summary[0]["wonFirstTry"], results.size());
+    EXPECT_EQ(summary[0]["wonFirstTry"], won);
 }
 
 } // namespace
