@@ -2,6 +2,8 @@
 
 #include "Script.h"
 #include "enemies/EnemyDamageHandler.h"
+#include "environment/ExplosiveBarrel.h"
+#include "environment/WeightTrap.h"
 #include "gameflow/TargetGroup.h"
 #include "heist/VaultKey.h"
 #include "heist/VaultPinHandler.h"
@@ -117,6 +119,13 @@ void Autoplay::Gather(Scene& scene) {
     _typed = 0;
     _lastKey = -1e9;
     _walked = false;
+    _propsHit.clear();
+    _barrels.clear();
+    for (auto* b : scene.FindObjectsOfType<Norvane::Game::Environment::ExplosiveBarrel>(true))
+        _barrels.emplace_back(&b->sceneObject());
+    _traps.clear();
+    for (auto* t : scene.FindObjectsOfType<Norvane::Game::Environment::WeightTrap>(true))
+        _traps.emplace_back(&t->sceneObject());
     _inFlight.clear();
     _tapped.Reset();
     _gathered = true;
@@ -201,6 +210,50 @@ std::optional<Autoplay::Aim> Autoplay::ChooseTarget(double now) {
     return std::nullopt;
 }
 
+std::optional<std::pair<SceneObject*, Vector2>> Autoplay::ChooseProp(double now) {
+    std::erase_if(_propsHit, [&](const auto& p) { return !p.first || now - p.second > ArrowGrace; });
+    auto aimedAt = [&](const SceneObject* o) {
+        return std::any_of(_propsHit.begin(), _propsHit.end(),
+                           [&](const auto& p) { return p.first.Get() == o; });
+    };
+    std::vector<Vector3> enemies;
+    for (const Ref<TargetGroup>& ref : _groups) {
+        const TargetGroup* group = ref.Get();
+        if (!group || !group->triggered() || group->cleared()) continue;
+        for (const Ref<EnemyController>& target : group->targets())
+            if (const EnemyController* e = target.Get();
+                e && !e->IsDead() && e->sceneObject().activeInHierarchy())
+                enemies.push_back(e->transform().position());
+    }
+    if (enemies.empty()) return std::nullopt;
+    using Norvane::Game::Environment::ExplosiveBarrel;
+    using Norvane::Game::Environment::WeightTrap;
+    for (const auto& ref : _barrels) {
+        SceneObject* o = ref.Get();
+        const ExplosiveBarrel* barrel = o ? o->GetComponent<ExplosiveBarrel>() : nullptr;
+        if (!barrel || barrel->exploded() || !o->activeInHierarchy() || aimedAt(o)) continue;
+        const Vector3 at = o->transform().position();
+        const auto inBlast = std::count_if(enemies.begin(), enemies.end(), [&](const Vector3& e) {
+            return Distance(e, at) <= barrel->radius();
+        });
+        if (static_cast<size_t>(inBlast) >= BarrelCrowd)
+            if (std::optional<Vector2> p = ScreenPositionOf(*o); p && Inside(*p)) return std::pair(o, *p);
+    }
+    for (const auto& ref : _traps) {
+        SceneObject* o = ref.Get();
+        const WeightTrap* trap = o ? o->GetComponent<WeightTrap>() : nullptr;
+        const SceneObject* weight = trap ? trap->weight() : nullptr;
+        if (!weight || !o->activeInHierarchy() || aimedAt(o)) continue;
+        const Vector3 w = weight->transform().position();
+        const bool below = std::any_of(enemies.begin(), enemies.end(), [&](const Vector3& e) {
+            return e.y < w.y && Distance(Vector3(e.x, 0.0f, e.z), Vector3(w.x, 0.0f, w.z)) <= WeightReach;
+        });
+        if (below)
+            if (std::optional<Vector2> p = ScreenPositionOf(*o); p && Inside(*p)) return std::pair(o, *p);
+    }
+    return std::nullopt;
+}
+
 float Autoplay::Normal() {
     // Box-Muller on two draws of the bot's generator; the first is kept away from 0 for the log.
     const float u1 = std::max(_random.value(), 1e-7f);
@@ -213,6 +266,15 @@ void Autoplay::Shoot(InputModule& input, double now) {
     if (_tapped && now - _tappedAt < 0.2) return;
     _tapped.Reset();
     if (!CanFire()) return;
+    // One arrow at a barrel or a trap takes whoever stands in its reach.
+    if (_skill == Skill::Perfect)
+        if (const auto prop = ChooseProp(now)) {
+            input.Tap(prop->second);
+            _propsHit.emplace_back(prop->first, now);
+            _tapped.Reset();
+            _tappedAt = now;
+            return;
+        }
     std::optional<Aim> aim = ChooseTarget(now);
     if (!aim) {
         _seen.Reset();

@@ -48,6 +48,8 @@ public:
     static constexpr double ArrowGrace = 1.5; // seconds of real time
     // Between two keys of a vault code.
     static constexpr double KeyPause = 0.25; // seconds of real time
+    // A weight falls on who stands this close below it, in metres across the ground.
+    static constexpr float WeightReach = 1.2f;
 
     // Draws come from a generator of the bot's own, so a run and its recorded replay draw the
     // game's random numbers alike.
@@ -74,6 +76,8 @@ private:
     bool TypeCode(Platform::InputModule& input, double now);
     bool CanFire() const;
     std::optional<Aim> ChooseTarget(double now);
+    // A barrel or a weight trap with a living enemy of the active group in its reach.
+    std::optional<std::pair<Platform::SceneObject*, Platform::Vector2>> ChooseProp(double now);
     float Normal();
 
     Skill _skill;
@@ -85,6 +89,12 @@ private:
     double _lastButtonTap = -1e9;
     std::vector<Platform::Ref<Norvane::Game::VaultPinHandler>> _pads;
     std::vector<Platform::Ref<Norvane::Game::VaultKey>> _keys;
+    std::vector<Platform::Ref<Platform::SceneObject>> _barrels;
+    std::vector<Platform::Ref<Platform::SceneObject>> _traps;
+    // Props an arrow flies at, with when it was loosed: the barrel blows only when it lands.
+    std::vector<std::pair<Platform::Ref<Platform::SceneObject>, double>> _propsHit;
+    // A barrel is worth its arrow over a head shot from this many enemies in its blast.
+    static constexpr size_t BarrelCrowd = 2;
     // How much of the note's code has been typed (once a level), and when the last key was.
     size_t _typed = 0;
     // The bowman has set off: a stop after it is one on the path, not the start line.

@@ -32,6 +32,8 @@ public:
     // Once; later calls do nothing. The blast follows at the next routine update.
     void Explode();
     bool exploded() const { return _exploded; }
+    // How far the blast reaches, in metres.
+    float radius() const { return _radius; }
 
 private:
     void Blast();

@@ -21,6 +21,8 @@ public:
     void OnCollisionEnter(const Platform::Collision& collision) override;
 
     void Activate();
+    // The weight that falls; null when the content names none.
+    const Platform::SceneObject* weight() const { return _weight.Get(); }
 
 private:
     void Landed();

@@ -47,13 +47,14 @@ struct Kind {
     size_t groups;
     int enemies;
     bool heist;
+    bool prop; // a barrel or a weight trap in reach of the enemies
 };
 
-TEST(Autoplay, ThePerfectBotClearsEveryKindOfLevelWithHeadShotsInOrder) {
+TEST(Autoplay, ThePerfectBotClearsEveryKindOfLevelInOrder) {
     const Kind kinds[] = {
-        {"plain encounters, two groups", 0, 2, 5, false},
-        {"a short ambush, one group", 1, 1, 2, false},
-        {"a heist: guards, the vault code from the note, the alarm's guards", 2, 2, 5, true}};
+        {"two groups, a barrel among the second", 0, 2, 5, false, true},
+        {"a short ambush, a weight over a guard", 1, 1, 2, false, true},
+        {"a heist: guards, the vault code from the note, the alarm's guards", 2, 2, 5, true, false}};
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.what);
         const Result r = Bowman("perfect", "--headless --fast --autoplay --seed 4 --levels 1 --level " +
@@ -88,11 +89,13 @@ TEST(Autoplay, ThePerfectBotClearsEveryKindOfLevelWithHeadShotsInOrder) {
             EXPECT_LT(open[0], complete[0]);
             EXPECT_GT(res["moneyAfter"].get<double>(), res["moneyBefore"].get<double>());
         }
-        // One arrow an enemy, each at the head.
-        EXPECT_EQ(res["shots"], k.enemies);
-        EXPECT_EQ(res["hits"], k.enemies);
-        EXPECT_EQ(res["headShots"], k.enemies);
+        // Never more than an arrow an enemy: at the head, or at a prop that takes them.
         EXPECT_EQ(res["kills"], k.enemies);
+        EXPECT_LE(res["shots"].get<int>(), k.enemies);
+        if (k.prop)
+            EXPECT_LT(res["headShots"].get<int>(), k.enemies) << "the prop killed someone";
+        else
+            EXPECT_EQ(res["headShots"], k.enemies);
         EXPECT_GT(res["gameSeconds"].get<double>(), 1.0);
         EXPECT_EQ(SavedLevel(r), k.entry + 1) << "the completion is saved";
         EXPECT_NE(r.output.find("Level " + std::to_string(k.entry) + " (entry " + std::to_string(k.entry) +
