@@ -433,6 +433,8 @@ bool GameRun::Frame() {
 }
 
 int GameRun::Finish() {
+    if (auto* db = _engine->GetModule<Content::AssetDatabase>())
+        if (std::optional<LevelResult> last = _results->TakeWaiting(*db)) Announce(*last);
     _engine->QuitApplication();
     if (_options.stats) {
         const double wall = std::chrono::duration<double>(Clock::now() - _started).count();

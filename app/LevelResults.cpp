@@ -64,18 +64,20 @@ void LevelResults::OnGameEvent(std::string_view kind, const nlohmann::json& fiel
 
 bool LevelResults::AfterTick(Content::AssetDatabase& db, double gameTime) {
     if (_resultDue) {
-        // The money a completion banks lands in the same tick as its result.
         LevelResult r = _level;
         r.gameSeconds = gameTime - _spawnedAt;
         r.realSeconds = std::chrono::duration<double>(Clock::now() - _spawnedReal).count();
-        r.moneyAfter = Money(db);
-        _result = r;
+        _waiting = r;
+        _waitingSince = gameTime;
         _resultDue = false;
         _onScreen = false;
     }
+    if (_waiting && gameTime - _waitingSince > BankWait) _result = TakeWaiting(db);
     const LevelHandler* handler = db.Find<LevelHandler>("LevelHandler");
     const Transform* parent = handler ? handler->GetLevelParent() : nullptr;
     if (!parent || _parent.Get() == &parent->sceneObject()) return false;
+    // The old level's money is banked by now; the new one only shows it.
+    if (_waiting) _result = TakeWaiting(db);
     _parent = Ref<SceneObject>(&parent->sceneObject());
     _onScreen = true;
     _level = LevelResult();
@@ -89,6 +91,13 @@ bool LevelResults::AfterTick(Content::AssetDatabase& db, double gameTime) {
     _spawnedAt = gameTime;
     _spawnedReal = Clock::now();
     return true;
+}
+
+std::optional<LevelResult> LevelResults::TakeWaiting(Content::AssetDatabase& db) {
+    std::optional<LevelResult> r = std::move(_waiting);
+    _waiting.reset();
+    if (r) r->moneyAfter = Money(db);
+    return r;
 }
 
 std::optional<LevelResult> LevelResults::TakeResult() {

@@ -42,8 +42,12 @@ public:
     void OnGameEvent(std::string_view kind, const nlohmann::json& fields);
     // After each tick, with the unscaled time of the run. True when a new level is on screen.
     bool AfterTick(Platform::Content::AssetDatabase& db, double gameTime);
-    // The result the last tick finished, once; the money it banked is counted in.
+    // A finished result, once. The money a level earns is banked on its win screen, so a
+    // result waits for the next level's spawn (or BankWait seconds of play) to read it.
     std::optional<LevelResult> TakeResult();
+    // The result still waiting, at the end of the run.
+    std::optional<LevelResult> TakeWaiting(Platform::Content::AssetDatabase& db);
+    static constexpr double BankWait = 10.0;
     // A result for the level on screen that never came (the bot got nowhere in it).
     LevelResult Stalled(double gameTime) const;
     // Unscaled seconds since the level on screen was spawned.
@@ -61,5 +65,7 @@ private:
     double _spawnedAt = 0.0;
     Clock::time_point _spawnedReal;
     bool _resultDue = false;
+    std::optional<LevelResult> _waiting;
+    double _waitingSince = 0.0;
     std::optional<LevelResult> _result;
 };
