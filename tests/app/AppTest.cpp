@@ -75,37 +75,21 @@ TEST(ContentLocation, LooksBesideTheProgramThenTheInstalledDataThenTheBuildsSour
 
 TEST(Options, EveryOptionReadsIntoItsField) {
     int code = -1;
-    auto o = Parse({"--headless",
-                    "--fast",
-                    "--seed",
-                    "42",
-                    "--data-dir",
-                    "d",
-                    "--content",
-                    "c",
-                    "--scene",
-                    "sandbox",
-                    "--frames",
-                    "120",
-                    "--seconds",
-                    "2.5",
-                    "--events",
-                    "e.jsonl",
-                    "--log",
-                    "l.txt",
-                    "--screenshot",
-                    "s.png",
-                    "--at",
-                    "1.5",
-                    "--audio-out",
-                    "a.wav",
-                    "--stats",
-                    "--check-content",
-                    "--levels",
-                    "5",
-                    "--record",
-                    "r.jsonl",
-                    "--autoplay=casual"},
+    auto o = Parse({"--headless",   "--fast",
+                    "--seed",       "42",
+                    "--data-dir",   "d",
+                    "--content",    "c",
+                    "--scene",      "sandbox",
+                    "--frames",     "120",
+                    "--seconds",    "2.5",
+                    "--events",     "e.jsonl",
+                    "--log",        "l.txt",
+                    "--screenshot", "s.png",
+                    "--at",         "1.5",
+                    "--audio-out",  "a.wav",
+                    "--stats",      "--check-content",
+                    "--levels",     "5",
+                    "--record",     "r.jsonl"},
                    code);
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless && o->fast && o->stats && o->checkContent);
@@ -122,13 +106,13 @@ TEST(Options, EveryOptionReadsIntoItsField) {
     EXPECT_EQ(o->audioOut, "a.wav");
     EXPECT_EQ(o->levels, 5);
     EXPECT_EQ(o->recordFile, "r.jsonl");
-    EXPECT_EQ(o->autoplay, "casual");
     // The bot's skill is optional, perfect when not given; no bot without the flag.
+    EXPECT_EQ(o->autoplay, "");
+    EXPECT_EQ(Parse({"--autoplay=casual"}, code)->autoplay, "casual");
     auto bare = Parse({"--autoplay", "--headless"}, code);
     ASSERT_TRUE(bare);
     EXPECT_EQ(bare->autoplay, "perfect");
     EXPECT_TRUE(bare->headless);
-    EXPECT_EQ(Parse({}, code)->autoplay, "");
 }
 
 TEST(Options, BadCommandLinesAreRefusedWithAnExitCode) {
