@@ -91,11 +91,13 @@ TEST(Autoplay, ThePerfectBotClearsEveryKindOfLevelInOrder) {
         }
         // Never more than an arrow an enemy: at the head, or at a prop that takes them.
         EXPECT_EQ(res["kills"], k.enemies);
-        EXPECT_LE(res["shots"].get<int>(), k.enemies);
-        if (k.prop)
+        // (A walking enemy may step out of one arrow's way.)
+        EXPECT_LE(res["shots"].get<int>(), k.enemies + 1);
+        if (k.prop) {
             EXPECT_LT(res["headShots"].get<int>(), k.enemies) << "the prop killed someone";
-        else
+        } else {
             EXPECT_EQ(res["headShots"], k.enemies);
+        }
         EXPECT_GT(res["gameSeconds"].get<double>(), 1.0);
         EXPECT_EQ(SavedLevel(r), k.entry + 1) << "the completion is saved";
         EXPECT_NE(r.output.find("Level " + std::to_string(k.entry) + " (entry " + std::to_string(k.entry) +
@@ -107,7 +109,7 @@ TEST(Autoplay, ThePerfectBotClearsEveryKindOfLevelInOrder) {
 
 TEST(Autoplay, EachSkillShootsAsItShould) {
     const Result casual = Bowman("casual", "--headless --fast --autoplay=casual --seed 8 --levels 2");
-    const Result idle = Bowman("idle", "--headless --fast --autoplay=idle --seed 8 --levels 1");
+    const Result idle = Bowman("idle", "--headless --fast --autoplay=idle --seed 8 --levels 2");
     ASSERT_EQ(casual.exitCode, 0) << casual.output;
     ASSERT_EQ(idle.exitCode, 0) << idle.output;
     // The casual player misses the head now and then, so he needs more arrows than kills
@@ -125,11 +127,18 @@ TEST(Autoplay, EachSkillShootsAsItShould) {
     ASSERT_FALSE(killLines.empty());
     ASSERT_FALSE(slow.empty());
     EXPECT_LT(slow[0], killLines.front());
-    EXPECT_EQ(casual.Raises("OnLevelComplete").size(), 2u);
+    EXPECT_EQ(casual.OfKind("result").size(), 2u);
     EXPECT_TRUE(shots > kills || heads < kills) << shots << " shots, " << kills << " kills, " << heads;
-    // The idle one presses the screens' buttons and looses nothing.
-    EXPECT_EQ(idle.Raises("OnStart").size(), 1u);
+    // The idle one presses the screens' buttons and looses nothing: the first level's shooter
+    // kills him, and the fail screen's restart brings the same level back.
+    EXPECT_EQ(idle.Raises("OnStart").size(), 2u);
     EXPECT_TRUE(idle.OfKind("shot").empty());
+    const auto lost = idle.OfKind("result");
+    ASSERT_EQ(lost.size(), 2u);
+    for (const auto& res : lost) {
+        EXPECT_EQ(res["result"], "failed");
+        EXPECT_EQ(res["entry"], 0);
+    }
 }
 
 TEST(Autoplay, ASeedRepeatsARunAndARecordingReplaysIt) {
@@ -151,18 +160,27 @@ TEST(Autoplay, ASeedRepeatsARunAndARecordingReplaysIt) {
 TEST(Autoplay, WithoutAStopConditionTheCatalogueIsPlayedOnceAndSummed) {
     const Result r = Bowman("catalogue", "--headless --fast --autoplay --seed 2");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    // One result an entry, in catalogue order, and the summary counts the ones won first try.
+    // Entries in catalogue order, a lost one restarted, and the summary counts the entries whose
+    // first result was a win.
     const auto results = r.OfKind("result");
-    ASSERT_GE(results.size(), 3u);
+    ASSERT_FALSE(results.empty());
+    EXPECT_EQ(results[0]["entry"], 0);
     int won = 0;
     for (size_t i = 0; i < results.size(); ++i) {
-        EXPECT_EQ(results[i]["entry"], i);
-        won += results[i]["result"] == "complete";
+        const bool first = i == 0 || results[i]["entry"] != results[i - 1]["entry"];
+        if (i > 0) {
+            EXPECT_GE(results[i]["entry"].get<int>(), results[i - 1]["entry"].get<int>());
+            if (!first) {
+                EXPECT_EQ(results[i - 1]["result"], "failed") << "only a lost level is played again";
+            }
+        }
+        if (first && results[i]["result"] == "complete") ++won;
     }
-    EXPECT_EQ(results[0]["result"], "complete");
-    const std::string line = "Autoplay perfect: " + std::to_string(won) + " of " +
-                             std::to_string(results.size()) + " levels won first try";
-    EXPECT_NE(r.output.find(line), std::string::npos) << r.output;
+    static const std::regex summaryLine(R"(Autoplay perfect: (\d+) of (\d+) levels won first try)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.output, m, summaryLine)) << r.output;
+    EXPECT_EQ(std::stoi(m[1]), won);
+    EXPECT_GE(std::stoi(m[2]), 3);
     const auto summary = r.OfKind("summary");
     ASSERT_EQ(summary.size(), 1u);
     EXPECT_EQ(summary[0]["wonFirstTry"], won);
