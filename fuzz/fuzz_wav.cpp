@@ -1,0 +1,8 @@
+// libFuzzer's entry for the wav reader.
+#include "FuzzEntries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    Bowman::Fuzz::Setup();
+    Bowman::Fuzz::ReadWav({data, size});
+    return 0;
+}
