@@ -1,10 +1,12 @@
 # Entry points. `make play` and `make test` install what is missing, build and run.
 BUILD     ?= build
 ASAN      ?= build-asan
+TSAN      ?= build-tsan
+FUZZ_S    ?= 60
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build play test bench asan format tidy clean
+.PHONY: all deps configure build play test bench asan tsan fuzz soak format tidy clean
 
 all: build
 
@@ -40,6 +42,23 @@ asan: deps
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS)
 
+# What crosses threads (the dispatcher, the analytics writer, the audio output) under
+# ThreadSanitizer.
+tsan: deps
+	cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOWMAN_TSAN=ON $(CMAKE_ARGS)
+	cmake --build $(TSAN) -j $(JOBS) --target test_threads test_core test_publisher test_audio
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --test-dir $(TSAN) --output-on-failure -j $(JOBS) -L '^(threads|core|publisher|audio)$$'
+
+# Each reader of outside bytes under libFuzzer for FUZZ_S seconds; needs clang (installed by
+# the script when missing).
+fuzz: deps
+	FUZZ_S=$(FUZZ_S) JOBS=$(JOBS) scripts/fuzz.sh
+
+# 300 levels of the casual bot under the sanitizers, then the memory ratio in the normal build.
+soak: deps
+	BUILD=$(BUILD) ASAN=$(ASAN) JOBS=$(JOBS) scripts/soak.sh
+
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
 
@@ -47,4 +66,4 @@ tidy: configure
 	@git ls-files 'src/*.cpp' | xargs clang-tidy -p $(BUILD) --quiet
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(TSAN) build-fuzz

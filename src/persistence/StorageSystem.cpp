@@ -81,6 +81,11 @@ void StorageSystem::Save() {
         _damaged = false;
         pending.Commit();
     } catch (const FileError& e) {
-        Log::Error(std::string("Cannot save the game: ") + e.what());
+        // A full or read-only disk fails every save alike: said once, until a save gets through.
+        if (!_saveFailing) Log::Error(std::string("Cannot save the game: ") + e.what());
+        _saveFailing = true;
+        return;
     }
+    if (_saveFailing) Log::Message("The game is saved again");
+    _saveFailing = false;
 }

@@ -26,7 +26,8 @@ public:
     void Load();
     // Writes every listed asset to the file, replacing it in one step. A file that could not be
     // used at load is first kept aside as "<fileName>.corrupt" (".corrupt.2"... when that
-    // exists); when it cannot be kept, nothing is saved over it.
+    // exists); when it cannot be kept, nothing is saved over it. A failed write leaves the file
+    // as it was and is logged once for a run of failures.
     void Save();
 
     StoredGameData& gameData() { return _gameData; }
@@ -40,4 +41,6 @@ private:
     NVUtility_PersistentStorage _storageUtility;
     // The file held something that could not be used; it is kept aside before it is replaced.
     bool _damaged = false;
+    // The last save failed to be written; the failure has been logged.
+    bool _saveFailing = false;
 };

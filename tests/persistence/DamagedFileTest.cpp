@@ -93,26 +93,6 @@ TEST_F(SaveFixture, ADamagedFileNeverStopsStartUpAndIsKeptAsideBeforeTheNextSave
     EXPECT_EQ(ReadFile("data.pv.corrupt"), damages[0].file) << "no kept file replaces an earlier one";
 }
 
-// Writes beyond `bytes` fail as on a full disk (root ignores file modes, not this limit).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &_old);
-        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = _old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &_old);
-        std::signal(SIGXFSZ, _oldHandler);
-    }
-
-private:
-    rlimit _old{};
-    void (*_oldHandler)(int) = nullptr;
-};
-
 TEST_F(SaveFixture, ADamagedFileStaysInPlaceWhenTheNewSaveCannotBeWrittenOrItCannotBeKept) {
     LoadContent();
     const std::string damaged = R"({"CurrentLevel":"{\"val\":)";

@@ -11,7 +11,9 @@
 #include "platform/storage/Storage.h"
 #include "platform/storage/TempDir.h"
 
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <string>
 
 namespace PersistenceTest {
@@ -69,6 +71,26 @@ protected:
 
 private:
     std::string _previous;
+};
+
+// Writes beyond `bytes` fail as on a full disk (root ignores file modes, not this limit).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &_old);
+        _oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = _old;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &_old);
+        std::signal(SIGXFSZ, _oldHandler);
+    }
+
+private:
+    rlimit _old{};
+    void (*_oldHandler)(int) = nullptr;
 };
 
 // The test asset of RegisteredAssetTest.cpp.
