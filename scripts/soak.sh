@@ -29,7 +29,7 @@ exe, levels, name, work = sys.argv[1:5]
 log = f"{work}/{name}.log"
 with open(log, "w") as out:
     code = subprocess.call([exe, "--headless", "--fast", "--autoplay=casual", "--levels", levels,
-                            "--no-analytics", "--data-dir", f"{work}/{name}-data"],
+                            "--data-dir", f"{work}/{name}-data"],
                            stdout=out, stderr=subprocess.STDOUT)
 text = open(log, errors="replace").read()
 if code != 0 or "ERROR: AddressSanitizer" in text or "runtime error:" in text:

@@ -39,13 +39,16 @@ TEST(FuzzRegressions, EveryKeptInputAndSeedRunsThroughItsReader) {
     const fs::path source = BOWMAN_SOURCE_DIR;
     for (const auto& target : Bowman::Fuzz::Targets) {
         std::vector<fs::path> inputs = Files(source / "fuzz/regressions" / target.name);
-        for (const auto& seed : Files(source / "fuzz/seeds" / target.name)) inputs.push_back(seed);
+        for (const auto& seed : Files(source / "fuzz/seeds" / target.name))
+            inputs.push_back(seed);
         if (target.name == "content")
             for (const char* dir : {"content", "tests/content"})
-                for (const auto& file : Files(source / dir, {".json"})) inputs.push_back(file);
+                for (const auto& file : Files(source / dir, {".json"}))
+                    inputs.push_back(file);
         if (target.name == "script") inputs.push_back(source / "app/demo.jsonl");
         if (target.name == "wav")
-            for (const auto& file : Files(source / "content", {".wav"})) inputs.push_back(file);
+            for (const auto& file : Files(source / "content", {".wav"}))
+                inputs.push_back(file);
         EXPECT_FALSE(inputs.empty()) << target.name;
         for (const auto& input : inputs) {
             SCOPED_TRACE(input.string());

@@ -13,8 +13,8 @@
 
 #include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <string>
+#include <sys/resource.h>
 
 namespace PersistenceTest {
 

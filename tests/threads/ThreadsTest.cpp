@@ -70,29 +70,31 @@ TEST(ThreadsUnderLoad, EightThreadsReportingToTheAnalyticsWriter) {
     uint64_t seen = 0;
     uint64_t refused = 0;
     {
-        AnalyticsWriter writer([&](std::string_view batch) {
-            std::lock_guard hold(lock);
-            for (size_t start = 0; start < batch.size();) {
-                const size_t end = batch.find('\n', start);
-                if (end == std::string_view::npos) {
-                    ++malformed;
-                    break;
+        AnalyticsWriter writer(
+            [&](std::string_view batch) {
+                std::lock_guard hold(lock);
+                for (size_t start = 0; start < batch.size();) {
+                    const size_t end = batch.find('\n', start);
+                    if (end == std::string_view::npos) {
+                        ++malformed;
+                        break;
+                    }
+                    const std::string_view line = batch.substr(start, end - start);
+                    start = end + 1;
+                    if (line.starts_with("{")) continue; // a drop notice
+                    const auto [t, i] = Parse(line);
+                    if (t < 0 || t >= Threads) {
+                        ++malformed;
+                        continue;
+                    }
+                    // A dropped line leaves a gap, never a step back.
+                    if (i < next[t]) ++outOfOrder;
+                    next[t] = i + 1;
+                    ++seen;
                 }
-                const std::string_view line = batch.substr(start, end - start);
-                start = end + 1;
-                if (line.starts_with("{")) continue; // a drop notice
-                const auto [t, i] = Parse(line);
-                if (t < 0 || t >= Threads) {
-                    ++malformed;
-                    continue;
-                }
-                // A dropped line leaves a gap, never a step back.
-                if (i < next[t]) ++outOfOrder;
-                next[t] = i + 1;
-                ++seen;
-            }
-            return std::string();
-        }, 512);
+                return std::string();
+            },
+            512);
         std::atomic<uint64_t> refusedCount{0};
         std::vector<std::thread> reporters;
         for (int t = 0; t < Threads; ++t)
