@@ -21,15 +21,18 @@ if [ ! -f "$DIR/build.ninja" ]; then
 fi
 cmake --build "$DIR" -j "$JOBS" --target fuzzers
 
-seed() {
-    local target=$1 corpus=$2
+seed() { # <target> <corpus>: named by content, as libFuzzer names what it adds
+    local target=$1 corpus=$2 files
     mkdir -p "$corpus"
-    cp -n fuzz/seeds/"$target"/* fuzz/regressions/"$target"/* "$corpus"/ 2>/dev/null || true
+    files=$(find fuzz/seeds/"$target" fuzz/regressions/"$target" -type f 2>/dev/null || true)
     case $target in
-        content) find content tests/content -name '*.json' -exec cp -n --backup=numbered {} "$corpus"/ \; ;;
-        script) cp -n app/demo.jsonl "$corpus"/ ;;
-        wav) find content -name '*.wav' -exec cp -n {} "$corpus"/ \; ;;
+        content) files+=" $(find content tests/content -name '*.json')" ;;
+        script) files+=" app/demo.jsonl" ;;
+        wav) files+=" $(find content -name '*.wav')" ;;
     esac
+    for f in $files; do
+        cp "$f" "$corpus/$(sha1sum <"$f" | cut -c1-40)"
+    done
 }
 
 status=0
@@ -39,8 +42,10 @@ for target in $TARGETS; do
     seed "$target" "$corpus"
     mkdir -p "$crashes"
     log="$DIR/fuzz-$target.log"
+    dict=fuzz/json.dict
+    [ "$target" = wav ] && dict=fuzz/wav.dict
     echo "== fuzz_$target for ${SECONDS_EACH}s"
-    if ! "$DIR/bin/fuzz_$target" "$corpus" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 \
+    if ! "$DIR/bin/fuzz_$target" "$corpus" -dict="$dict" -max_total_time="$SECONDS_EACH" -rss_limit_mb=2048 -timeout=10 \
         -artifact_prefix="$crashes/" -print_final_stats=1 >"$log" 2>&1; then
         status=1
         echo "fuzz_$target found a fault; its input is in $crashes/ (log: $log)"
