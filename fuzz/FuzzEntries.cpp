@@ -9,7 +9,6 @@
 #include "platform/log/EngineLog.h"
 #include "platform/storage/BinaryObject.h"
 #include "platform/text/Utf8.h"
-#include "support/ContentFuzz.h"
 
 #include <cmath>
 #include <cstdio>
@@ -75,7 +74,13 @@ void LoadSave(std::span<const uint8_t> bytes) {
 }
 
 void LoadContent(std::span<const uint8_t> bytes) {
-    (void)Platform::Content::FuzzLoad(Text(bytes));
+    // As the game loads: components find the engine's modules while they wake.
+    Platform::Engine engine;
+    auto& db = engine.AddModule<Platform::Content::AssetDatabase>();
+    db.LoadText("input.json", Text(bytes));
+    db.LoadSceneText("input-scene.json", Text(bytes), engine.scene());
+    // Live objects go before the assets they reference.
+    engine.scene().Clear();
 }
 
 void ReadScript(std::span<const uint8_t> bytes) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 namespace Platform {
 namespace {
@@ -121,7 +122,8 @@ bool ReadWav(std::span<const uint8_t> bytes, WavData& out, std::string& error) {
                         std::to_string(bits) + " bits (PCM 8/16/24/32 or float 32/64 are read)";
                 return false;
             }
-            if (channels == 0 || rate == 0) {
+            // WavData holds the rate as an int: a larger one would read back negative.
+            if (channels == 0 || rate == 0 || rate > static_cast<uint32_t>(std::numeric_limits<int>::max())) {
                 error = "format chunk has " + std::to_string(channels) + " channels at " +
                         std::to_string(rate) + " Hz";
                 return false;

@@ -127,6 +127,8 @@ TEST(WavFile, DamagedInputSaysWhy) {
     Bytes badAlign = Header(1, 2, 8000, 16);
     badAlign.b[32] = 3; // block align
     badAlign.Tag("data").U32(0);
+    Bytes hugeRate = Header(1, 1, 3'000'000'000u, 16);
+    hugeRate.Tag("data").U32(0);
     const std::vector<Case> cases = {
         {"text", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '!'}, "not a RIFF/WAVE file"},
         {"truncated", truncated.b, "claims 1000 bytes but only 2 remain"},
@@ -134,6 +136,7 @@ TEST(WavFile, DamagedInputSaysWhy) {
         {"12 bits", twelveBits.b, "unsupported sample format 1 with 12 bits"},
         {"data first", dataFirst.b, "data chunk comes before the format chunk"},
         {"block align", badAlign.b, "block align 3 does not match 2 channels of 16 bits"},
+        {"rate beyond an int", hugeRate.b, "1 channels at 3000000000 Hz"},
     };
     for (const Case& c : cases) {
         WavData out;
