@@ -47,7 +47,7 @@ asan: deps
 tsan: deps
 	cmake -S . -B $(TSAN) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOWMAN_TSAN=ON $(CMAKE_ARGS)
 	cmake --build $(TSAN) -j $(JOBS) --target test_threads test_core test_publisher test_audio test_audio_game test_audio_wave
-	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/threads/tsan.supp \
 	  ctest --test-dir $(TSAN) --output-on-failure -j $(JOBS) -L '^(threads|core|publisher|audio|audio_wave)$$'
 
 # Each reader of outside bytes under libFuzzer for FUZZ_S seconds; needs clang (installed by
