@@ -79,6 +79,8 @@ void LoadContent(std::span<const uint8_t> bytes) {
     auto& db = engine.AddModule<Platform::Content::AssetDatabase>();
     db.LoadText("input.json", Text(bytes));
     db.LoadSceneText("input-scene.json", Text(bytes), engine.scene());
+    // What loads also starts and runs a frame, as in a level.
+    engine.AdvanceFrames(2);
     // Live objects go before the assets they reference.
     engine.scene().Clear();
 }
