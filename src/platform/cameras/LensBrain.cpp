@@ -64,7 +64,13 @@ void LensBrain::UpdateBrain(float deltaTime, float unscaledDelta) {
     // The follow camera writes the main camera's pose in LateUpdate. When what is there is not
     // what the brain left, that is the follow pose of this frame; otherwise it has not changed.
     const CameraPose current = ReadMainCamera();
-    if (!_wrote || !(current == _written)) _base = current;
+    // It never sets the lens, though: a field of view the brain did not write is the camera's own,
+    // which the follow layer keeps after a virtual camera's lens is gone.
+    if (!_wrote || current.fieldOfView != _written.fieldOfView) _ownFieldOfView = current.fieldOfView;
+    if (!_wrote || !(current == _written)) {
+        _base = current;
+        _base.fieldOfView = _ownFieldOfView;
+    }
 
     VirtualCamera* live = ActiveVirtualCamera();
     const bool liveIsFollow = live == nullptr;

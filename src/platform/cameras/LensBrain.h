@@ -81,6 +81,7 @@ private:
     float _blendElapsed = 0.0f;
     bool _blending = false;
     CameraPose _base;
+    float _ownFieldOfView = 60.0f; // the main camera's lens as the game set it
     CameraPose _output;
     CameraPose _unshaken;
     std::string _liveName;

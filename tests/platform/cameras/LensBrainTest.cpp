@@ -231,6 +231,36 @@ TEST_F(LensBrainTest, TheFollowCameraIsTheBaseLayerBlendedFromAndBackTo) {
     EXPECT_EQ(brain->followPose().position, follow->position);
 }
 
+// The follow camera moves the main camera but never touches its lens: whether the live virtual
+// camera is lowered or destroyed with its level, the main camera gets its own field of view back.
+TEST_F(LensBrainTest, TheMainCameraGetsItsOwnFieldOfViewBackFromAVirtualCamera) {
+    camera->fieldOfView = 60.0f;
+    for (const bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "lowered");
+        VirtualCamera& a = AddCamera("A", {0, 5, 0}, 50.0f);
+        a.SetPriority(10);
+        engine.Advance(0.5f);
+        EXPECT_FLOAT_EQ(camera->fieldOfView, 50.0f);
+        if (destroy)
+            engine.scene().DestroyImmediate(a.sceneObject());
+        else
+            a.SetPriority(0);
+        engine.Advance(0.5f);
+        EXPECT_FLOAT_EQ(camera->fieldOfView, 60.0f);
+        EXPECT_EQ(shown(), follow->position);
+        if (!destroy) engine.scene().DestroyImmediate(a.sceneObject());
+    }
+    // A lens the game sets while the follow camera is live is the new one to come back to.
+    camera->fieldOfView = 70.0f;
+    engine.Advance(0.1f);
+    VirtualCamera& b = AddCamera("B", {0, 5, 0}, 40.0f);
+    b.SetPriority(10);
+    engine.Advance(0.5f);
+    b.SetPriority(0);
+    engine.Advance(0.5f);
+    EXPECT_FLOAT_EQ(camera->fieldOfView, 70.0f);
+}
+
 TEST_F(LensBrainTest, AStillFollowPoseIsRestoredExactlyAfterTheBlendBack) {
     follow->moving = false;
     brain->transform().SetPosition({3, 2, 1});
