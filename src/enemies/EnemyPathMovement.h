@@ -1,0 +1,41 @@
+#pragma once
+// Walks an enemy through its waypoints on real time, then turns it on its target. Slow motion
+// does not slow the walk; death ends it.
+#include "enemies/EnemyController.h"
+#include "platform/animation/Animator.h"
+#include "platform/content/ContentType.h"
+#include "platform/scene/Component.h"
+#include "platform/tween/Tween.h"
+
+namespace Norvane::Game::Enemy {
+
+class EnemyPathMovement : public Platform::Component {
+    BOWMAN_CONTENT(EnemyPathMovement);
+
+public:
+    static const int IsMoving;
+
+    // Fires once the enemy arrives while its target still exists; the enemy's shooting
+    // attaches here.
+    MulticastAction<Platform::Transform*> onArrive;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void StartMove(Platform::Transform* target);
+
+    const Platform::Tween& walk() const { return _moveTween; }
+
+private:
+    void StopMove() { _moveTween.Kill(); }
+
+    Platform::Ref<Platform::SceneObject> _waypointsParent;
+    float _speed = 1.0f; // units per second
+
+    Platform::Ref<Platform::Animator> _animator;
+    Platform::Ref<EnemyController> _enemyController;
+    Platform::Tween _moveTween;
+};
+
+} // namespace Norvane::Game::Enemy
