@@ -2,6 +2,7 @@
 // One arrow: flies straight at its speed on real time, through the aim point and on, and
 // sticks in the limb it strikes or rests at the wall it meets.
 #include "core/MulticastAction.h"
+#include "enemies/IHangCarrier.h"
 #include "platform/content/ContentType.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -10,7 +11,7 @@
 
 namespace Norvane::Game::Player {
 
-class Arrow : public Platform::Component {
+class Arrow : public Platform::Component, public Enemy::IHangCarrier {
     BOWMAN_CONTENT(Arrow);
 
 public:
@@ -26,7 +27,8 @@ public:
     // Straight ahead by its distance.
     void Move();
     // Carries a struck hanging enemy at a fifth of the speed.
-    void UpdateSpeed();
+    void UpdateSpeed() override;
+    MulticastAction<>& stopped() override { return onDestroy; }
     void OnCollisionEnter(const Platform::Collision& collision) override;
 
     const Platform::Tween& flight() const { return _moveTween; }
