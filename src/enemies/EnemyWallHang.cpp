@@ -15,6 +15,8 @@ void EnemyWallHang::Awake() {
     _ragdollCollisionHandler = GetComponent<RagdollCollisionHandler>();
     _enemyRagdollActivator = GetComponent<EnemyRagdollActivator>();
     _rigidbody = GetComponent<Platform::Rigidbody>();
+    // Arrows fly on through the limbs, carrying the first one they strike.
+    for (RagdollCollision* limb : GetComponentsInChildren<RagdollCollision>(true)) limb->hangable = true;
 }
 
 void EnemyWallHang::OnEnable() {
