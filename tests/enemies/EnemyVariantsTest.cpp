@@ -449,7 +449,7 @@ TEST_F(Variants, AShieldedLimbTakesNoDamageUntilTheShieldBreaks) {
 
 TEST_F(Variants, AnAlarmedGuardTakesItsAlarmedPoseAfterItsDelay) {
     SceneObject& guard = Child(Spawn("AlarmedGuard", {0, 0, 0}), "Enemy");
-    Channel("OnAlarmStarted").Invoke();
+    Channel("OnAlarmStart").Invoke();
     engine.Advance(0.2f);
     EXPECT_FALSE(AnimatorOf(guard).GetBool(AlarmedEnemy::Alarmed));
     engine.Advance(0.15f);
