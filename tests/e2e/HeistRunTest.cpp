@@ -13,8 +13,9 @@ namespace {
 const std::string Level = "Level parent/Level03/";
 const std::string Head = "/Model/mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Spine2/"
                          "mixamorig:Neck/mixamorig:Head";
-// The heist's catalogue entry and its worth.
-const char* HeistLevel = "--level 2";
+// The heist's catalogue entry (the last) and its worth.
+constexpr int HeistEntry = 6;
+const std::string HeistLevel = "--level " + std::to_string(HeistEntry);
 constexpr double HeistAmount = 500.0;
 
 std::string Tap(double at, const std::string& target) {
@@ -26,7 +27,7 @@ double Seconds(const nlohmann::json& e) {
 }
 
 TEST(HeistRun, TheCodeOnTheNoteOpensTheVaultAndTheLootIsBanked) {
-    const std::string args = std::string("--headless --fast --seed 3 ") + HeistLevel;
+    const std::string args = "--headless --fast --seed 3 " + HeistLevel;
     // The keypad draws its code when the level starts, before any tap: a short run shows it.
     const Result look = Bowman("heist-note", args + " --frames 5");
     ASSERT_EQ(look.exitCode, 0) << look.output;
@@ -85,7 +86,7 @@ TEST(HeistRun, TheCodeOnTheNoteOpensTheVaultAndTheLootIsBanked) {
     // The heist amount for the alarm and again for each of the two loose bags, banked on completion,
     // and the win screen's savage bonus on top.
     const auto data = nlohmann::json::parse(ReadAll(r.dir / "data" / "data.pv"));
-    EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], 3);
+    EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], HeistEntry + 1);
     const double money = nlohmann::json::parse(data["CurrentMoney"].get<std::string>())["val"].get<double>();
     EXPECT_GE(money, 3 * HeistAmount + 159.0);
     EXPECT_LE(money, 3 * HeistAmount + 390.0);

@@ -18,7 +18,7 @@ TEST(VariantLevels, TapsAtTheRopeClimberAndTheWallHangEnemyClearTheRopeAndWallLe
                                                               "\"}\n"
                                                               "{\"at\": 8.0, \"tap\": \"" +
                                                               encounter + "Pinned/Enemy/" + Spine + "\"}\n");
-    const Result r = Bowman("rope-and-wall", "--headless --fast --seed 3 --level 3 --seconds 13 --script '" +
+    const Result r = Bowman("rope-and-wall", "--headless --fast --seed 3 --level 2 --seconds 13 --script '" +
                                                  script.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(r.OfKind("death").size(), 2u) << "the climber on its rope and the enemy the arrow pins";
