@@ -18,6 +18,8 @@ void EnemyPathMovement::DescribeContent(Platform::TypeBuilder<EnemyPathMovement>
 
 void EnemyPathMovement::Awake() {
     _animator = GetComponentInChildren<Platform::Animator>(true);
+    _enemyShooting = GetComponent<EnemyShooting>();
+    _enemyAim = GetComponent<EnemyAim>();
     _enemyController = GetComponent<EnemyController>();
 }
 
@@ -44,7 +46,11 @@ void EnemyPathMovement::StartMove(Platform::Transform* target) {
                      .OnComplete([self = Platform::Ref<EnemyPathMovement>(this), aim] {
                          if (!self) return;
                          if (Platform::Animator* a = self->_animator.Get()) a->SetBool(IsMoving, false);
-                         if (Platform::SceneObject* t = aim.Get()) self->onArrive.Invoke(&t->transform());
+                         Platform::SceneObject* t = aim.Get();
+                         if (!t) return;
+                         if (EnemyAim* a = self->_enemyAim.Get()) a->SetupAnimRigging(*t);
+                         if (EnemyShooting* s = self->_enemyShooting.Get()) s->TriggerShooting(*t);
+                         self->onArrive.Invoke(&t->transform());
                      });
 }
 

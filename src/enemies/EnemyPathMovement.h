@@ -1,7 +1,9 @@
 #pragma once
-// Walks an enemy through its waypoints on real time, then turns it on its target. Slow motion
+// Walks an enemy through its waypoints on real time, then aims and shoots at its target. Slow motion
 // does not slow the walk; death ends it.
+#include "enemies/EnemyAim.h"
 #include "enemies/EnemyController.h"
+#include "enemies/EnemyShooting.h"
 #include "platform/animation/Animator.h"
 #include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
@@ -15,8 +17,7 @@ class EnemyPathMovement : public Platform::Component {
 public:
     static const int IsMoving;
 
-    // Fires once the enemy arrives while its target still exists; the enemy's shooting
-    // attaches here.
+    // Raised on arrival while the target still exists, after the enemy has turned on it.
     MulticastAction<Platform::Transform*> onArrive;
 
     void Awake() override;
@@ -34,6 +35,8 @@ private:
     float _speed = 1.0f; // units per second
 
     Platform::Ref<Platform::Animator> _animator;
+    Platform::Ref<EnemyShooting> _enemyShooting;
+    Platform::Ref<EnemyAim> _enemyAim;
     Platform::Ref<EnemyController> _enemyController;
     Platform::Tween _moveTween;
 };
