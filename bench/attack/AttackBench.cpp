@@ -5,6 +5,7 @@
 // end of a flight destroys it).
 #include "GameTypes.h"
 #include "RatioReporter.h"
+#include "channels/AllocationCounter.h"
 #include "enemies/Bullet.h"
 #include "enemies/EnemyShooting.h"
 #include "platform/content/AssetDatabase.h"
@@ -18,31 +19,8 @@
 #include "platform/window/Screen.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 using namespace Platform;
 using Norvane::Game::Enemy::Bullet;
@@ -101,17 +79,16 @@ void BM_UnderFireFrame(benchmark::State& state) {
     for (auto _ : state) {
         const float t = static_cast<float>(++frame) * static_cast<float>(Engine::TestFrame);
         fire.mark->transform().SetPosition({std::sin(t) * 3.0f, 0.0f, -60.0f + t});
-        allocations.store(0);
-        counting.store(true);
+        const uint64_t allocationsBefore = Allocations();
         const auto start = std::chrono::steady_clock::now();
         fire.engine.Tick(Engine::TestFrame);
         const auto end = std::chrono::steady_clock::now();
-        counting.store(false);
+        const uint64_t frameAllocations = Allocations() - allocationsBefore;
         state.PauseTiming();
         // Frames that make or end bullets copy or destroy objects; the rest only fly them.
         const size_t bullets = fire.engine.scene().FindObjectsOfType<Bullet>().size();
         if (bullets == bulletsBefore) {
-            allocated += allocations.load();
+            allocated += static_cast<long>(frameAllocations);
             ++quietFrames;
         }
         bulletsBefore = bullets;

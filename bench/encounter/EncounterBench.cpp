@@ -4,6 +4,7 @@
 // of those frames as a fraction of a 60 fps frame, and the heap allocations per frame once warm.
 #include "GameTypes.h"
 #include "RatioReporter.h"
+#include "channels/AllocationCounter.h"
 #include "core/GameEventWatch.h"
 #include "enemies/EnemyDamageHandler.h"
 #include "gameflow/TimeScalingSystem.h"
@@ -20,32 +21,8 @@
 #include "player/PlayerRotationController.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-} // namespace
-
-// Counts every allocation made while a frame runs.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 using namespace Platform;
 
@@ -108,13 +85,12 @@ void BM_EncounterFrame(benchmark::State& state) {
     seconds.reserve(Frames);
     long allocated = 0;
     for (auto _ : state) {
-        allocations.store(0);
-        counting.store(true);
+        const uint64_t allocationsBefore = Allocations();
         const auto start = std::chrono::steady_clock::now();
         encounter.engine.Tick(Engine::TestFrame);
         const auto end = std::chrono::steady_clock::now();
-        counting.store(false);
-        allocated += allocations.load();
+        const uint64_t frameAllocations = Allocations() - allocationsBefore;
+        allocated += static_cast<long>(frameAllocations);
         seconds.push_back(std::chrono::duration<double>(end - start).count());
     }
     std::sort(seconds.begin(), seconds.end());
