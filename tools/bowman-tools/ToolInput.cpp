@@ -1,5 +1,7 @@
 #include "ToolInput.h"
 
+#include "platform/text/Quote.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -23,19 +25,6 @@ std::string Position(const std::string& text, size_t offset) {
         }
     }
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
-
-std::string EscapeKey(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
 }
 
 } // namespace
@@ -93,7 +82,7 @@ Input Input::operator[](const std::string& key) const {
     ExpectObject();
     auto it = _value->find(key);
     if (it == _value->end()) Fail("missing \"" + key + "\"");
-    return Input(*it, _file, _pointer + "/" + EscapeKey(key));
+    return Input(*it, _file, _pointer + "/" + Platform::JsonPointerToken(key));
 }
 
 Input Input::operator[](size_t index) const {
@@ -118,7 +107,7 @@ void Input::ExpectKeys(std::initializer_list<const char*> known) const {
             std::string list;
             for (const char* k : known)
                 list += (list.empty() ? "\"" : ", \"") + std::string(k) + "\"";
-            Input(it.value(), _file, _pointer + "/" + EscapeKey(it.key()))
+            Input(it.value(), _file, _pointer + "/" + Platform::JsonPointerToken(it.key()))
                 .Fail("unknown key; expected one of " + list);
         }
     }

@@ -19,19 +19,6 @@ namespace Detail {
 // Deeper node trees are refused so hostile input cannot exhaust the stack.
 inline constexpr int MaxNodeDepth = 64;
 
-inline std::string Escape(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
-
 inline std::string TypeLabel(std::type_index type) {
     if (type == typeid(SceneObject)) return "scene object";
     if (type == typeid(Component)) return "component";
@@ -103,7 +90,7 @@ public:
         if (_path.empty()) return "/";
         std::string out;
         for (const std::string& s : _path)
-            out += "/" + Detail::Escape(s);
+            out += "/" + JsonPointerToken(s);
         return out;
     }
     const std::vector<std::string>& path() const { return _path; }

@@ -55,7 +55,8 @@ private:
     std::string Pointer() const {
         std::string out;
         for (size_t i = 0; i + 1 < _frames.size(); ++i)
-            out += "/" + (_frames[i].array ? std::to_string(_frames[i].index) : Escape(_frames[i].key));
+            out += "/" +
+                   (_frames[i].array ? std::to_string(_frames[i].index) : JsonPointerToken(_frames[i].key));
         return out.empty() ? "/" : out;
     }
     std::vector<Frame> _frames;

@@ -11,4 +11,18 @@ std::string Quote(std::string_view text) {
     return out;
 }
 
+std::string JsonPointerToken(std::string_view key) {
+    std::string out;
+    out.reserve(key.size());
+    for (char c : key) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace Platform
