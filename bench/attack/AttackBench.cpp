@@ -3,6 +3,7 @@
 // The figures are the 99th percentile of a frame as a fraction of a 60 fps frame, and the heap
 // allocations of the frames that neither make nor end a bullet (a shot copies its template, the
 // end of a flight destroys it).
+#include "GameStage.h"
 #include "GameTypes.h"
 #include "RatioReporter.h"
 #include "channels/AllocationCounter.h"
@@ -37,18 +38,7 @@ struct UnderFire {
     SceneObject* mark = nullptr;
 
     UnderFire() {
-        engine.AddModule<InputModule>();
-        UIModule::Get();
-        PhysicsWorld::Get();
-        db = &engine.AddModule<Content::AssetDatabase>();
-        if (!db->Load(std::string(BOWMAN_SOURCE_DIR) + "/content")) std::abort();
-        Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
-        SceneObject& cam = engine.scene().CreateObject("Main Camera");
-        cam.SetTag("MainCamera");
-        cam.transform().SetPosition({0.0f, 3.0f, -6.0f});
-        cam.AddComponent<Camera>();
-        SceneObject& ground = engine.scene().CreateObject("Ground");
-        ground.AddComponent<BoxCollider>().SetSize({200.0f, 0.2f, 200.0f});
+        db = &OpenGameStage(engine);
         // The bullets home on a mark that wanders as a walking bowman would, out of their reach
         // so none is destroyed early.
         mark = &engine.scene().CreateObject("Mark");

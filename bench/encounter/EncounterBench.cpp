@@ -2,6 +2,7 @@
 // arrows in flight and two ragdolls falling, at the slow motion a kill leaves. Each iteration is
 // one frame of logic, animation and physics (no drawing); the figures are the 99th percentile
 // of those frames as a fraction of a 60 fps frame, and the heap allocations per frame once warm.
+#include "GameStage.h"
 #include "GameTypes.h"
 #include "RatioReporter.h"
 #include "channels/AllocationCounter.h"
@@ -37,18 +38,7 @@ struct Encounter {
     Content::AssetDatabase* db = nullptr;
 
     Encounter() {
-        engine.AddModule<InputModule>();
-        UIModule::Get();
-        PhysicsWorld::Get();
-        db = &engine.AddModule<Content::AssetDatabase>();
-        if (!db->Load(std::string(BOWMAN_SOURCE_DIR) + "/content")) std::abort();
-        Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
-        SceneObject& cam = engine.scene().CreateObject("Main Camera");
-        cam.SetTag("MainCamera");
-        cam.transform().SetPosition({0.0f, 3.0f, -6.0f});
-        cam.AddComponent<Camera>();
-        SceneObject& ground = engine.scene().CreateObject("Ground");
-        ground.AddComponent<BoxCollider>().SetSize({200.0f, 0.2f, 200.0f});
+        db = &OpenGameStage(engine);
         Populate();
     }
     SceneObject& Spawn(const char* name, const Vector3& at, float yaw) {
