@@ -109,7 +109,8 @@ TEST(CombatRun, TheSecondLevelFromLevelOptionLeadsToTheThird) {
                                 at + "Enemy B/" + Head +
                                 "\"}\n"
                                 "{\"at\": 13, \"tap\": \"Canvas/Game Screens/Win Screen/Content/Continue\"}\n"
-                                "{\"at\": 13.5, \"tap\": \"Level parent/Level04/Path\"}\n");
+                                "{\"at\": 13.5, \"tap\": \"Level parent/" +
+                                CatalogueTemplate(2) + "/Path\"}\n");
     const Result r =
         Bowman("second", "--headless --fast --seconds 14 --level 1 --script '" + script.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -119,10 +120,10 @@ TEST(CombatRun, TheSecondLevelFromLevelOptionLeadsToTheThird) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["level"], 1);
     EXPECT_EQ(r.OfKind("death").size(), 2u);
-    // Level number 2 shows the third entry, the rope and wall: its path is on screen after continue.
+    // Level number 2 shows the third entry: its path is on screen after continue.
     const auto taps = r.OfKind("script");
     ASSERT_EQ(taps.size(), 5u);
-    EXPECT_TRUE(taps[4].contains("x")) << "Level04 was spawned";
+    EXPECT_TRUE(taps[4].contains("x")) << CatalogueTemplate(2) << " was spawned";
     const auto data = nlohmann::json::parse(ReadAll(r.dir / "data" / "data.pv"));
     EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], 2);
 }

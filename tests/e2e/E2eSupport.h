@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -94,6 +95,34 @@ inline Result Bowman(const std::string& name, const std::string& args, const std
 inline std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The catalogue entry whose level template is `name` ("Level05"), read from the shipped content so
+// tests keep working as levels are added around theirs.
+inline int CatalogueEntry(const std::string& name) {
+    const auto startup =
+        nlohmann::json::parse(ReadAll(fs::path(BOWMAN_SOURCE_DIR) / "content" / "assets" / "startup.json"));
+    for (const auto& asset : startup["assets"]) {
+        if (!asset.contains("_levels")) continue;
+        const auto& levels = asset["_levels"];
+        for (size_t i = 0; i < levels.size(); ++i)
+            if (levels[i]["template"] == "@" + name) return static_cast<int>(i);
+    }
+    throw std::runtime_error("no catalogue entry uses the template " + name);
+}
+
+// The level template at catalogue `entry`, counted round the catalogue's end as the game plays on.
+inline std::string CatalogueTemplate(int entry) {
+    const auto startup =
+        nlohmann::json::parse(ReadAll(fs::path(BOWMAN_SOURCE_DIR) / "content" / "assets" / "startup.json"));
+    for (const auto& asset : startup["assets"])
+        if (asset.contains("_levels"))
+            return asset["_levels"][entry % asset["_levels"].size()]["template"].get<std::string>().substr(1);
+    throw std::runtime_error("the startup content has no level catalogue");
+}
+
+inline std::string LevelOption(const std::string& name) {
+    return "--level " + std::to_string(CatalogueEntry(name));
 }
 
 } // namespace E2e

@@ -10,11 +10,12 @@ using namespace E2e;
 
 namespace {
 
-const std::string Level = "Level parent/Level03/";
+const std::string Level = "Level parent/Level05/";
 const std::string Head = "/Model/mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Spine2/"
                          "mixamorig:Neck/mixamorig:Head";
-// The heist's catalogue entry (the last) and its worth.
-constexpr int HeistEntry = 6;
+// The heist's catalogue entry, the level after it, and its worth.
+const int HeistEntry = CatalogueEntry("Level05");
+const std::string NextLevel = CatalogueTemplate(HeistEntry + 1);
 const std::string HeistLevel = "--level " + std::to_string(HeistEntry);
 constexpr double HeistAmount = 500.0;
 
@@ -43,9 +44,9 @@ TEST(HeistRun, TheCodeOnTheNoteOpensTheVaultAndTheLootIsBanked) {
         script += Tap(11.5 + 0.4 * static_cast<double>(i), Level + "Vault/Keypad/Keys/" + code.substr(i, 1));
     for (const char* enemy : {"A", "B", "C"})
         script += Tap(24.5 + 0.8 * (enemy[0] - 'A'), Level + "Alarm Guards/Enemy " + enemy + Head);
-    // The last entry of the catalogue: continue goes back to the first.
-    script +=
-        Tap(33.0, "Canvas/Game Screens/Win Screen/Content/Continue") + Tap(33.5, "Level parent/Level01/Path");
+    // Continue leads on to the next entry of the catalogue.
+    script += Tap(33.0, "Canvas/Game Screens/Win Screen/Content/Continue") +
+              Tap(33.5, "Level parent/" + NextLevel + "/Path");
     const fs::path dir = FreshDir("heist");
     const Result r = Bowman("heist", args + " --seconds 34.5 --script '" +
                                          WriteFile(dir / "taps.jsonl", script).string() + "'");
@@ -81,7 +82,7 @@ TEST(HeistRun, TheCodeOnTheNoteOpensTheVaultAndTheLootIsBanked) {
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["result"], "complete");
 
-    EXPECT_TRUE(keys.back().contains("x")) << "Level01 was spawned after the heist";
+    EXPECT_TRUE(keys.back().contains("x")) << NextLevel << " was spawned after the heist";
 
     // The heist amount for the alarm and again for each of the two loose bags, banked on completion,
     // and the win screen's savage bonus on top.
