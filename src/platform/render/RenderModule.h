@@ -79,7 +79,7 @@ public:
     const std::vector<Camera*>& cameras() const { return _cameras; }
     const std::vector<Light*>& lights() const { return _lights; }
     // The first enabled settings component, or null (defaults apply).
-    RenderSettings* settings() const { return _settings.empty() ? nullptr : _settings.front(); }
+    RenderSettings* settings() const { return _settings.empty() ? nullptr : _settings.back(); }
 
     // The draws of every enabled renderer as `view` sees them.
     void Collect(const RenderView& view, std::vector<DrawItem>& out) const;

@@ -1,5 +1,6 @@
 #pragma once
-// Ambient light, sky colours and fog of the scene; the first enabled one counts.
+// Ambient light, sky colours and fog of the scene. The last enabled one counts, so a level can
+// carry its own look over the main scene's and leave it behind when it goes.
 #include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"

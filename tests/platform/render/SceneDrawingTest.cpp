@@ -8,6 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
 #include "platform/window/Input.h"
 #include "platform/window/Screen.h"
@@ -340,6 +341,19 @@ TEST(Input, TouchPhasesPointerPositionAndKeysFollowTheFrames) {
     engine.AdvanceFrames(1);
     EXPECT_EQ(Input::mousePosition(), Vector3(50, 60, 0));
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST(RenderSettingsTest, ALevelsLookCoversTheScenesWhileItIsActive) {
+    Engine engine;
+    SceneObject& scene = engine.scene().CreateObject("Scene Look");
+    scene.AddComponent<RenderSettings>().fogColor = {1, 0, 0, 1};
+    SceneObject& level = engine.scene().CreateObject("Level Look");
+    level.AddComponent<RenderSettings>().fogColor = {0, 1, 0, 1};
+    EXPECT_EQ(RenderSettings::Current().fogColor, Color(0, 1, 0, 1));
+    level.SetActive(false);
+    EXPECT_EQ(RenderSettings::Current().fogColor, Color(1, 0, 0, 1));
+    scene.SetActive(false);
+    EXPECT_EQ(RenderSettings::Current().fogColor, RenderSettings().fogColor) << "the defaults";
 }
 
 } // namespace
