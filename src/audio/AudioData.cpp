@@ -8,6 +8,10 @@ namespace Norvane::Systems::Audio {
 
 using Utility::Log;
 
+void AudioData::SetAudioSystem(Orbix::Systems::Audio::AudioSystem* system) {
+    audioSystem = system;
+}
+
 void AudioData::DescribeContent(Platform::TypeBuilder<AudioData>& t) {
     t.Field("audioSystem", &AudioData::audioSystem);
     t.Field("sounds", &AudioData::sounds);

@@ -30,7 +30,7 @@ public:
     void Stop();
     void Stop(const std::string& langKey);
 
-    void SetAudioSystem(Orbix::Systems::Audio::AudioSystem* system) { audioSystem = system; }
+    void SetAudioSystem(Orbix::Systems::Audio::AudioSystem* system);
 
 private:
     int IndexOf(const std::string& langKey) const;

@@ -49,6 +49,14 @@ int VeskAudioData::IndexOf(const std::string& langKey) const {
     return 0;
 }
 
+VeskAudioSystem* VeskAudioData::audioSystemAsset() const {
+    return audioSystem.Get();
+}
+
+void VeskAudioData::SetAudioSystem(VeskAudioSystem* system) {
+    audioSystem = system;
+}
+
 VeskAudioSystem* VeskAudioData::System() const {
     VeskAudioSystem* s = audioSystem.Get();
     if (!s) Log::Error("The sound " + name() + " has no audio system; it is not played");

@@ -36,8 +36,8 @@ public:
     void Stop(const std::string& langKey);
     void SetVolume(float volume);
 
-    VeskAudioSystem* audioSystemAsset() const { return audioSystem.Get(); }
-    void SetAudioSystem(VeskAudioSystem* system) { audioSystem = system; }
+    VeskAudioSystem* audioSystemAsset() const;
+    void SetAudioSystem(VeskAudioSystem* system);
 
 private:
     int IndexOf(const std::string& langKey) const;

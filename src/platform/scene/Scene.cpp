@@ -181,8 +181,9 @@ SceneObject& Scene::CopyTree(const SceneObject& original, Transform* parent, Clo
     for (const auto& c : original._components) {
         const ComponentType* type = ComponentTypes::Of(*c);
         if (!type || !type->clone) {
+            const Component& unknown = *c;
             EngineLog::Error("Instantiate: cannot copy a component of unregistered type " +
-                             std::string(typeid(*c).name()) + " on \"" + original.name() + "\"");
+                             std::string(typeid(unknown).name()) + " on \"" + original.name() + "\"");
             continue;
         }
         std::unique_ptr<Component> cc = type->clone(*c);
