@@ -1,6 +1,7 @@
 #include "Game.h"
 
 #include "ContentLocation.h"
+#include "GameTypes.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/engine/Engine.h"
 
@@ -31,6 +32,13 @@ std::vector<std::string> SceneFiles(const fs::path& contentDir) {
 
 } // namespace
 
+std::vector<std::string> UnusedGameplayComponents(const Content::CheckResult& result) {
+    std::vector<std::string> unused;
+    for (const std::string& name : GameplayComponentTypes())
+        if (!result.componentTypesUsed.contains(name)) unused.push_back(name);
+    return unused;
+}
+
 int CheckContentCommand(const Options& options) {
     const fs::path dir = ContentDirectory(options);
     Engine engine;
@@ -39,6 +47,12 @@ int CheckContentCommand(const Options& options) {
         std::cerr << e.ToString() << "\n";
     if (result.ok()) {
         std::cout << result.Summary() << "\n";
+        const std::vector<std::string> unused = UnusedGameplayComponents(result);
+        if (!unused.empty()) {
+            std::cout << unused.size() << " gameplay components no level or scene uses:\n";
+            for (const std::string& name : unused)
+                std::cout << "  " << name << "\n";
+        }
         return 0;
     }
     std::cout << result.errors.size() << " faults in " << dir.generic_string() << "\n";

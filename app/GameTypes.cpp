@@ -24,6 +24,27 @@
 #include "tutorial/TutorialTypes.h"
 #include "ui/UITypes.h"
 
+#include <algorithm>
+#include <set>
+
+namespace {
+
+std::vector<std::string>& GameplayTypes() {
+    static std::vector<std::string> types;
+    return types;
+}
+
+std::set<const Platform::TypeInfo*> RegisteredTypes() {
+    const std::vector<const Platform::TypeInfo*> all = Platform::TypeRegistry::All();
+    return {all.begin(), all.end()};
+}
+
+} // namespace
+
+const std::vector<std::string>& GameplayComponentTypes() {
+    return GameplayTypes();
+}
+
 void RegisterGameTypes() {
     Platform::RegisterContentTypes();
     Platform::RegisterPhysicsTypes();
@@ -34,6 +55,7 @@ void RegisterGameTypes() {
     Platform::RegisterCameraTypes();
     Platform::RegisterHapticsTypes();
     Platform::RegisterEffectsTypes();
+    const std::set<const Platform::TypeInfo*> engineTypes = RegisteredTypes();
     Bowman::RegisterCoreTypes();
     Bowman::RegisterPersistenceTypes();
     Bowman::RegisterGameflowTypes();
@@ -46,6 +68,13 @@ void RegisterGameTypes() {
     Bowman::RegisterUITypes();
     Bowman::RegisterEnvironmentTypes();
     Bowman::RegisterTutorialTypes();
+    std::vector<std::string>& gameplay = GameplayTypes();
+    gameplay.clear();
+    for (const Platform::TypeInfo* type : RegisteredTypes())
+        if (!engineTypes.contains(type) && type->kind() == Platform::TypeKind::Component &&
+            !type->isAbstract())
+            gameplay.push_back(type->name());
+    std::sort(gameplay.begin(), gameplay.end());
 
     using Platform::TypeRegistry;
     TypeRegistry::Register<ChannelRaiser>("ChannelRaiser");

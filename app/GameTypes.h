@@ -3,3 +3,10 @@
 // Registers the content types of every library of the engine and the game, in layer order, and
 // the sandbox's own. Every program that loads game content calls it once, first.
 void RegisterGameTypes();
+
+#include <string>
+#include <vector>
+
+// The component types the game's own folders register that content can place: not the engine's,
+// not abstract bases, not the sandbox's helpers. Filled by RegisterGameTypes, sorted.
+const std::vector<std::string>& GameplayComponentTypes();

@@ -3,8 +3,10 @@
 #include "E2eSupport.h"
 #include "platform/audio/WavFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <sstream>
 
 using namespace E2e;
 
@@ -171,6 +173,53 @@ TEST(Game, ContentCheckPassesOnTheShippedContentAndNamesEachFault) {
         Bowman("broken", std::string("--check-content --content '") + BOWMAN_TEST_CONTENT_DIR + "/broken'");
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.output.find("broken/levels/level03.json: /"), std::string::npos) << bad.output;
+}
+
+// The lines of the check's list of gameplay components no level or scene uses.
+std::vector<std::string> UnusedComponents(const std::string& output) {
+    std::vector<std::string> out;
+    std::istringstream in(output);
+    bool inList = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("gameplay components no level or scene uses") != std::string::npos)
+            inList = true;
+        else if (inList && line.rfind("  ", 0) == 0)
+            out.push_back(line.substr(2));
+        else
+            inList = false;
+    }
+    return out;
+}
+
+TEST(Game, ContentCheckListsTheGameplayComponentsNothingReaches) {
+    const fs::path dir = FreshDir("unused-components");
+    WriteFile(dir / "game.json", R"({ "assets": ["props.json"], "scene": "scenes/main.json" })");
+    WriteFile(dir / "props.json", R"({ "assets": [
+  { "type": "Template", "name": "Placed", "components": [ { "type": "EnemyPhone" } ] },
+  { "type": "Template", "name": "Forgotten", "components": [ { "type": "SetParentOnAwake" } ] } ] })");
+    fs::create_directories(dir / "scenes");
+    WriteFile(dir / "scenes/main.json", R"({ "objects": [
+  { "name": "Level", "components": [ { "type": "EnableOnEvent" } ],
+    "children": [ { "template": "@Placed", "name": "Phone" } ] } ] })");
+
+    const Result r = Bowman("unused-components", "--check-content --content '" + dir.string() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const std::vector<std::string> unused = UnusedComponents(r.output);
+    auto listed = [&](const std::string& name) {
+        return std::find(unused.begin(), unused.end(), name) != unused.end();
+    };
+    EXPECT_TRUE(listed("SetParentOnAwake")) << r.output;
+    EXPECT_FALSE(listed("EnableOnEvent")) << r.output;
+    EXPECT_FALSE(listed("EnemyPhone")) << r.output;
+    EXPECT_FALSE(listed("Light")) << "engine components are not gameplay components";
+    EXPECT_FALSE(listed("ButtonElement")) << "abstract bases cannot be placed";
+}
+
+// Enabled once every level of the plan has landed and used its share of the components.
+TEST(Game, DISABLED_TheShippedContentUsesEveryGameplayComponent) {
+    const Result r = Bowman("all-components-used", "--check-content");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(UnusedComponents(r.output), std::vector<std::string>{}) << r.output;
 }
 
 TEST(Game, AContentTypeTheGameDoesNotRegisterFailsTheCheckByName) {

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -118,6 +119,9 @@ struct CheckResult {
     size_t templates = 0;
     size_t nodes = 0;
     size_t scenes = 0;
+    // Component types on the objects the checked scenes hold, and on the templates that they or
+    // any asset reach through references (templates nothing reaches do not count).
+    std::set<std::string, std::less<>> componentTypesUsed;
     bool ok() const { return errors.empty(); }
     // "content ok: 42 assets, 7 templates, 310 nodes, 2 scenes"
     std::string Summary() const;

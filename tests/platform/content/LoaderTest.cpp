@@ -2,7 +2,9 @@
 #include "platform/content/AssetDatabase.h"
 #include "platform/engine/Engine.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace Platform;
 using namespace ContentTest;
@@ -183,4 +185,38 @@ TEST(CheckContent, ReportsEveryFaultWithFileAndPath) {
                        "\"three\"",
              }));
     EXPECT_EQ(r.Summary(), "content has 5 errors");
+}
+
+// A component counts as used when the scene holds it or a template that something reaches holds it.
+TEST(CheckContent, CountsTheComponentsOfWhatTheContentReaches) {
+    struct Case {
+        const char* name;
+        const char* settings; // the asset's fields
+        const char* probe;    // the scene component's fields
+        bool healthUsed;
+    };
+    const Case cases[] = {
+        {"template named by an asset", R"("prefab": "@Spawned")", R"("asset": "@S")", true},
+        {"object inside a template named by the scene", "", R"("object": "@Spawned/Body")", true},
+        {"template nothing names", "", R"("asset": "@S")", false},
+    };
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("bowman-usage-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(dir / "scenes");
+        std::ofstream(dir / "game.json") << R"({ "assets": ["a.json"], "scene": "scenes/main.json" })";
+        std::ofstream(dir / "a.json") << R"({ "assets": [
+  { "type": "TestSettings", "name": "S")"
+                                      << (*c.settings ? ", " : "") << c.settings << R"( },
+  { "type": "Template", "name": "Spawned", "children": [ { "name": "Body", "components": [ { "type": "TestHealth" } ] } ] } ] })";
+        std::ofstream(dir / "scenes/main.json")
+            << R"({ "objects": [ { "name": "Systems", "components": [ { "type": "TestProbe", )" << c.probe
+            << " } ] } ] }";
+        const Content::CheckResult r = Content::CheckContent(dir);
+        EXPECT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors[0].ToString());
+        EXPECT_TRUE(r.componentTypesUsed.contains("TestProbe"));
+        EXPECT_EQ(r.componentTypesUsed.contains("TestHealth"), c.healthUsed);
+    }
+    std::filesystem::remove_all(dir);
 }
