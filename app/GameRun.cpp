@@ -9,6 +9,7 @@
 #include "LevelResults.h"
 #include "Script.h"
 #include "core/GameEventWatch.h"
+#include "enemies/EnemyController.h"
 #include "gameflow/LevelHandler.h"
 #include "platform/audio/AudioModule.h"
 #include "platform/content/AssetDatabase.h"
@@ -18,6 +19,7 @@
 #include "platform/log/EngineLog.h"
 #include "platform/math/Random.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/RenderModule.h"
 #include "platform/storage/Storage.h"
@@ -55,6 +57,31 @@ fs::path ScreenshotPath() {
     } catch (const FileError&) {
         return fs::path(std::string("screenshot-") + stamp + ".png");
     }
+}
+
+// Where the main camera puts a character's chest, a metre above its feet: x and y in pixels
+// from the bottom left, depth in metres in front of the camera (negative behind it).
+nlohmann::json ScreenPoint(const Camera& camera, const SceneObject& character) {
+    const Vector3 s = camera.WorldToScreenPoint(character.transform().position() + Vector3(0, 1, 0));
+    return {{"name", character.name()}, {"x", s.x}, {"y", s.y}, {"depth", s.z}};
+}
+
+// The player and every enemy as the frame just drawn shows them, for the screenshot's event.
+nlohmann::json OnScreen(const Scene& scene) {
+    nlohmann::json out = {{"width", Screen::width()},
+                          {"height", Screen::height()},
+                          {"player", nullptr},
+                          {"enemies", nlohmann::json::array()}};
+    const Camera* camera = Camera::main();
+    if (!camera) return out;
+    if (const SceneObject* player = scene.FindWithTag("Player"))
+        out["player"] = ScreenPoint(*camera, *player);
+    for (const auto* enemy : scene.FindObjectsOfType<Norvane::Game::Enemy::EnemyController>()) {
+        nlohmann::json point = ScreenPoint(*camera, enemy->sceneObject());
+        point["dead"] = enemy->IsDead();
+        out["enemies"].push_back(std::move(point));
+    }
+    return out;
 }
 
 } // namespace
@@ -422,7 +449,11 @@ bool GameRun::Frame() {
     _stats->EndFrame(tick, _render->framesDrawn() != drawnBefore ? _render->stats().seconds : 0.0);
     if (_render->screenshotsWritten() != _screenshotsWritten) {
         _screenshotsWritten = _render->screenshotsWritten();
-        if (_events) _events->Write("screenshot", {{"file", _render->lastScreenshot()}});
+        if (_events) {
+            nlohmann::json fields = OnScreen(_engine->scene());
+            fields["file"] = _render->lastScreenshot();
+            _events->Write("screenshot", std::move(fields));
+        }
     }
 
     if (_paced) {
