@@ -1,6 +1,7 @@
 #include "GameRun.h"
 
 #include "Autoplay.h"
+#include "ContentWatch.h"
 #include "DebugMenu.h"
 #include "EventLog.h"
 #include "FrameStats.h"
@@ -9,6 +10,7 @@
 #include "LevelResults.h"
 #include "Script.h"
 #include "core/GameEventWatch.h"
+#include "core/ReactiveVariable.h"
 #include "enemies/EnemyController.h"
 #include "gameflow/LevelHandler.h"
 #include "platform/audio/AudioModule.h"
@@ -250,10 +252,13 @@ bool GameRun::OpenLogs() {
 
 bool GameRun::LoadContent() {
     const fs::path contentDir = ContentDirectory(_options);
-    auto& db = _engine->AddModule<Content::AssetDatabase>();
+    // A reload (--watch) loads into the same, emptied, database.
+    auto* loaded = _engine->GetModule<Content::AssetDatabase>();
+    auto& db = loaded ? *loaded : _engine->AddModule<Content::AssetDatabase>();
+    const size_t loadErrorsBefore = db.errors().size();
     const bool contentOk = db.Load(contentDir);
-    for (const Content::ContentError& e : db.errors())
-        EngineLog::Error(e.ToString());
+    for (size_t i = loadErrorsBefore; i < db.errors().size(); ++i)
+        EngineLog::Error(db.errors()[i].ToString());
     const std::string sceneFile = SceneFileOf(_options, db);
     if (!fs::exists(contentDir / sceneFile)) {
         EngineLog::Error("No scene " + (contentDir / sceneFile).generic_string());
@@ -268,7 +273,52 @@ bool GameRun::LoadContent() {
     EngineLog::Info(
         "Scene " + sceneFile + ": " + std::to_string(_engine->scene().objectCount()) + " objects" +
         (contentOk && db.errors().size() == errorsBefore ? "" : " (content has faults, see above)"));
+    if (_options.watch && !_watch) {
+        _watch = std::make_unique<ContentWatch>(contentDir);
+        _fixedDeltaTime = _engine->time().fixedDeltaTime;
+        EngineLog::Info("Watching " + contentDir.generic_string() + " for changes");
+    }
     return true;
+}
+
+void GameRun::ReloadContent() {
+    auto& db = *_engine->GetModule<Content::AssetDatabase>();
+    const fs::path contentDir = ContentDirectory(_options);
+    const std::string sceneFile = SceneFileOf(_options, db);
+    const Content::CheckResult check = Content::CheckContent(contentDir, {sceneFile});
+    _watch->Accept();
+    if (!check.ok()) {
+        for (const Content::ContentError& e : check.errors)
+            EngineLog::Error(e.ToString());
+        std::string line = check.errors.front().ToString();
+        if (check.errors.size() > 1)
+            line += " (and " + std::to_string(check.errors.size() - 1) + " more, see the log)";
+        const std::string shown = ShowContentFault(_engine->scene(), line);
+        EngineLog::Warning("The changed content has faults; the last good content keeps running");
+        if (_events)
+            _events->Write("content",
+                           {{"result", "fault"}, {"shown", shown}, {"faults", check.errors.size()}});
+        return;
+    }
+
+    // The level on screen comes back under its number.
+    const auto* handler = db.Find<Norvane::Game::LevelHandler>("LevelHandler");
+    const auto* number = db.Find<Norvane::Systems::Core::ReactiveVariables::IntVariable>("CurrentLevel");
+    const int level = handler && handler->GetLevelParent() && number ? number->Value() : _pendingLevel;
+
+    // Nothing of the old content may run on: its routines and tweens go with it, and what it did
+    // to the clock is undone.
+    _engine->routines().KillAll();
+    _engine->tweens().KillAll();
+    _engine->scene().Clear();
+    db.Unload();
+    _engine->time().timeScale = 1.0f;
+    _engine->time().fixedDeltaTime = _fixedDeltaTime;
+    _pendingLevel = -1;
+    if (!LoadContent()) return;
+    _pendingLevel = level;
+    EngineLog::Info("Content reloaded from " + contentDir.generic_string());
+    if (_events) _events->Write("content", {{"result", "reloaded"}, {"level", level}});
 }
 
 // --level N: once the level handler has spawned its first level, entry N takes its place.
@@ -410,6 +460,8 @@ bool GameRun::Frame() {
     if (_options.headless && _screenshotTaken && !_options.screenshotFile.empty() && !_options.frames &&
         !_options.seconds)
         return false;
+
+    if (_watch && _watch->Changed(Clock::now())) ReloadContent();
 
     // This pass, counted from 0, paused or not.
     const int64_t pass = _framesRun++;

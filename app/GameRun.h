@@ -15,6 +15,7 @@
 #include <vector>
 
 class Autoplay;
+class ContentWatch;
 class EventLog;
 class FrameStats;
 class InputRecorder;
@@ -78,6 +79,9 @@ private:
     void DeliverScript(int64_t pass);
     void ApplyPause();
     void SpawnRequestedLevel();
+    // --watch: the changed content replaces the running one when it checks out, else its first
+    // fault is logged and shown on screen over the content that keeps running.
+    void ReloadContent();
     void OnGameEvent(std::string_view kind, const nlohmann::json& fields);
     // After each tick: the level results it brought, the bot's stall check and the stop by level.
     void CountLevels();
@@ -103,6 +107,8 @@ private:
     bool _gameEventsWatched = false;
     // The --level entry still to spawn; -1 once spawned, or when none was asked for.
     int _pendingLevel = -1;
+    std::unique_ptr<ContentWatch> _watch;
+    float _fixedDeltaTime = 0.02f;
     std::unique_ptr<Script> _script;
     std::unique_ptr<Autoplay> _bot;
     std::unique_ptr<InputRecorder> _recorder;

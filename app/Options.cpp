@@ -91,6 +91,9 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_option("--audio-out", o.audioOut, "Write everything played to this WAV file");
     app.add_flag("--stats", o.stats, "Print frame statistics at the end");
     app.add_flag("--debug-menu", o.debugMenu, "Open the level menu over the start screen");
+    app.add_flag("--watch", o.watch,
+                 "Reload the content when one of its files changes and respawn the level; a faulty change "
+                 "is shown and the last good content keeps running");
     app.add_flag("--check-content", o.checkContent, "Load and check every content file and scene, then exit");
     try {
         app.parse(argc, argv);

@@ -31,6 +31,8 @@ struct Options {
     std::string audioOut;
     bool stats = false;
     bool checkContent = false;
+    // Reloads the content when its files change and respawns the level on screen.
+    bool watch = false;
     // Opens the testers' level menu over the start screen.
     bool debugMenu = false;
 };

@@ -1,11 +1,16 @@
 #pragma once
 // Runs bin/bowman in a fresh data directory and reads its output and event log.
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <signal.h>
 #include <stdexcept>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -119,6 +124,43 @@ inline std::string CatalogueTemplate(int entry) {
         if (asset.contains("_levels"))
             return asset["_levels"][entry % asset["_levels"].size()]["template"].get<std::string>().substr(1);
     throw std::runtime_error("the startup content has no level catalogue");
+}
+
+// bin/bowman with `args` as its own process, for tests that act on it while it runs; -1 when it
+// cannot be started.
+inline pid_t StartBowman(const std::vector<std::string>& args) {
+    const std::string bin = std::string(BOWMAN_BIN_DIR) + "/bowman";
+    std::vector<char*> argv{const_cast<char*>(bin.c_str())};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        execv(bin.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Polls `done` every 5 ms for up to `seconds` of real time.
+inline bool WaitFor(const std::function<bool()>& done, double seconds = 60.0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// The lines of an event log written so far, parsed (a line still being written is left out).
+inline std::vector<nlohmann::json> ReadEvents(const fs::path& file) {
+    std::vector<nlohmann::json> out;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        auto e = nlohmann::json::parse(line, nullptr, false);
+        if (!e.is_discarded()) out.push_back(std::move(e));
+    }
+    return out;
 }
 
 inline std::string LevelOption(const std::string& name) {
