@@ -38,8 +38,9 @@ TEST(SaveOnResult, AKilledProcessKeepsTheLevelItCompleted) {
                      (dir / "data").string(), "--events", events.string(), "--script", script.string()});
     ASSERT_GT(pid, 0);
     WaitFor([&] { return HasLevelResult(events); });
-    // A few frames later, while the win screen waits for a tap.
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // Well after the result (the save writes and renames a file), while the win screen waits
+    // for a tap that never comes.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
