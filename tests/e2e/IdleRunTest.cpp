@@ -71,6 +71,7 @@ TEST(IdleRun, RestartOnTheFailScreenPlaysTheSameLevelAgain) {
     for (const auto& spawn : r.Raises("OnLevelSpawned"))
         if (spawn["unscaledTime"].get<double>() > failed[0]["unscaledTime"].get<double>()) ++respawns;
     EXPECT_EQ(respawns, 1);
+    EXPECT_EQ(r.Raises("OnRestart").size(), 1u) << "the restart button tells the time scaling";
     for (const auto& result : r.OfKind("level")) {
         EXPECT_EQ(result["result"], "failed");
         EXPECT_EQ(result["level"], 1);

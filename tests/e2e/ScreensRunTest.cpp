@@ -118,6 +118,15 @@ TEST(ScreensRun, TheFirstLevelTeachesThroughItsHintsThenWinsAndContinuesAndTheTu
     EXPECT_NE(resumedBy, touches.end());
     EXPECT_GT(resumes[0]["unscaledTime"].get<double>(), pauses[0]["unscaledTime"].get<double>());
 
+    // The walking hint comes as the bowman sets off, without pausing him, and goes when the
+    // first encounter begins.
+    const auto walk = r.Raises("OnTutorialWalkStep");
+    const auto slow = r.Raises("OnSlowMotionStart");
+    ASSERT_EQ(walk.size(), 1u);
+    ASSERT_FALSE(slow.empty());
+    EXPECT_GT(walk[0]["unscaledTime"].get<double>(), r.Raises("OnStart")[0]["unscaledTime"].get<double>());
+    EXPECT_LT(walk[0]["unscaledTime"].get<double>(), slow[0]["unscaledTime"].get<double>());
+
     // The win screen comes after the finish, and its continue spawns the next level and saves.
     ASSERT_EQ(r.Raises("OnLevelComplete").size(), 1u);
     const std::string log = ReadAll(r.dir / "data" / "bowman.log");
