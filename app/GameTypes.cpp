@@ -70,10 +70,20 @@ void RegisterGameTypes() {
     Bowman::RegisterTutorialTypes();
     std::vector<std::string>& gameplay = GameplayTypes();
     gameplay.clear();
+    std::vector<const Platform::TypeInfo*> components;
     for (const Platform::TypeInfo* type : RegisteredTypes())
-        if (!engineTypes.contains(type) && type->kind() == Platform::TypeKind::Component &&
-            !type->isAbstract())
-            gameplay.push_back(type->name());
+        if (!engineTypes.contains(type) && type->kind() == Platform::TypeKind::Component)
+            components.push_back(type);
+    // A base with no content fields of its own gives content nothing to set: what content places
+    // is one of the types built on it.
+    auto isBareBase = [&](const Platform::TypeInfo* base) {
+        if (!base->fields().empty()) return false;
+        return std::any_of(components.begin(), components.end(), [&](const Platform::TypeInfo* other) {
+            return other != base && other->IsA(*base);
+        });
+    };
+    for (const Platform::TypeInfo* type : components)
+        if (!type->isAbstract() && !isBareBase(type)) gameplay.push_back(type->name());
     std::sort(gameplay.begin(), gameplay.end());
 
     using Platform::TypeRegistry;

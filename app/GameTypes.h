@@ -8,5 +8,6 @@ void RegisterGameTypes();
 #include <vector>
 
 // The component types the game's own folders register that content can place: not the engine's,
-// not abstract bases, not the sandbox's helpers. Filled by RegisterGameTypes, sorted.
+// not abstract bases nor bases without content fields (content places the types built on them),
+// not the sandbox's helpers. Filled by RegisterGameTypes, sorted.
 const std::vector<std::string>& GameplayComponentTypes();
