@@ -6,7 +6,7 @@ FUZZ_S    ?= 60
 JOBS      ?= $(shell nproc)
 CMAKE_ARGS ?=
 
-.PHONY: all deps configure build play test bench asan tsan fuzz soak format tidy clean
+.PHONY: all deps configure build play test bench asan tsan fuzz soak difficulty format tidy clean
 
 all: build
 
@@ -58,6 +58,10 @@ fuzz: deps
 # 300 levels of the casual bot under the sanitizers, then the memory ratio in the normal build.
 soak: deps
 	BUILD=$(BUILD) ASAN=$(ASAN) JOBS=$(JOBS) scripts/soak.sh
+
+# The bots' first-try wins over the whole catalogue (casual over seeds 1, 2 and 3).
+difficulty: deps build
+	@BUILD=$(BUILD) scripts/difficulty.sh
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
