@@ -2,6 +2,7 @@
 
 #include "core/Log.h"
 #include "platform/content/FieldCodecs.h"
+#include "platform/engine/Accessibility.h"
 #include "platform/render/Light.h"
 #include "platform/routines/Routines.h"
 #include "platform/scene/SceneObject.h"
@@ -19,7 +20,9 @@ namespace {
 Routine Blink(Ref<Light> light, float duration) {
     co_await Wait(duration);
     while (light) {
-        light->SetEnabled(false);
+        // Under reduced flashes the light holds steady; asked each period, so the setting
+        // takes effect while it runs.
+        if (!Accessibility::reducedFlashes()) light->SetEnabled(false);
         co_await Wait(duration);
         if (!light) break;
         light->SetEnabled(true);

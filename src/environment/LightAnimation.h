@@ -1,6 +1,6 @@
 #pragma once
 // Blinks the light of its object: its first state for `_duration`, then off and on for
-// `_duration` each, on scaled time.
+// `_duration` each, on scaled time. Under reduced flashes it stays on.
 #include "platform/content/ContentType.h"
 #include "platform/routines/RoutineHandle.h"
 #include "platform/scene/Component.h"

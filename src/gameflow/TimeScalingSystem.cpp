@@ -1,6 +1,7 @@
 #include "gameflow/TimeScalingSystem.h"
 
 #include "platform/content/FieldCodecs.h"
+#include "platform/engine/Accessibility.h"
 #include "platform/routines/Routines.h"
 #include "platform/time/Time.h"
 #include "platform/tween/Tweens.h"
@@ -14,7 +15,13 @@ using Systems::Core::Events::SimpleEvent;
 
 namespace {
 constexpr float MinimumStep = 1e-4f;
+
+// Under reduced motion no change of speed is sudden: a dip at once becomes an eased one.
+float EaseTime(float seconds) {
+    return Platform::Accessibility::reducedMotion() ? std::max(seconds, Platform::Accessibility::MinimumEase)
+                                                    : seconds;
 }
+} // namespace
 
 void TimeScalingSystem::DescribeContent(Platform::TypeBuilder<TimeScalingSystem>& t) {
     t.Field("_slowMotionValue", &TimeScalingSystem::_slowMotionValue);
@@ -56,7 +63,7 @@ void TimeScalingSystem::SlowMotion(float value, float transitionDuration) {
                                // positive step; at that scale no step runs anyway.
                                Time::SetFixedDeltaTime(std::max(normalStep * x, MinimumStep));
                            },
-                           value, transitionDuration)
+                           value, EaseTime(transitionDuration))
                            .SetEase(_ease);
 }
 
@@ -70,7 +77,7 @@ void TimeScalingSystem::Reset(float transitionTime) {
     _slowMotionTween =
         Platform::Tweens::To(
             *this, [] { return Time::timeScale(); }, [](float x) { Time::SetTimeScale(x); }, 1.0f,
-            transitionTime)
+            EaseTime(transitionTime))
             .SetEase(_ease)
             .OnComplete([normalStep = _startFixedDeltaTime] { Time::SetFixedDeltaTime(normalStep); });
 }

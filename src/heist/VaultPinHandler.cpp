@@ -5,6 +5,8 @@
 #include "audio/VeskAudioSystem.h"
 #include "core/Log.h"
 #include "platform/content/FieldCodecs.h"
+#include "platform/engine/Accessibility.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/math/Random.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -68,16 +70,28 @@ void VaultPinHandler::Start() {
 void VaultPinHandler::UpdateText() {
     const std::string entry = _vaultPin->Value();
     if (Platform::Text* screen = _displayText.Get()) screen->SetText(entry);
+    // A steady red from a wrong code gives way at the next key.
+    if (_steadyWrong && !entry.empty()) {
+        _steadyWrong = false;
+        SetScreenColor(White);
+    }
     if (entry.size() >= _targetPin.size() && entry != _targetPin) {
+        // Sound and a pulse tell wrong from right without the colour.
         if (VeskAudioData* sound = _incorrect.Get()) sound->Play();
+        Platform::Haptics::Impulse(Platform::HapticImpact::Heavy, 1.0f, 0.3f, WrongPulseMilliseconds);
         SetScreenColor(Red);
         _vaultPin->SetValue("");
-        Platform::Routines::CallDelayed(FlashTime, [self = Platform::Ref<VaultPinHandler>(this)] {
-            if (self) self->SetScreenColor(White);
-        }).CancelWith(sceneObject());
+        if (Platform::Accessibility::reducedFlashes()) {
+            _steadyWrong = true;
+        } else {
+            Platform::Routines::CallDelayed(FlashTime, [self = Platform::Ref<VaultPinHandler>(this)] {
+                if (self) self->SetScreenColor(White);
+            }).CancelWith(sceneObject());
+        }
     } else if (entry == _targetPin && !entry.empty()) {
         // An empty code (a keypad without its placeholder, before it starts) is never typed.
         if (VeskAudioData* sound = _correct.Get()) sound->Play();
+        Platform::Haptics::Impulse(Platform::HapticImpact::Light, 1.0f, 1.0f, RightPulseMilliseconds);
         SetScreenColor(Green);
         // Dropped with the keypad: a replaced level must not open the next level's vault.
         Platform::Routines::CallDelayed(OpenDelay, [channel = _onVaultOpen] {

@@ -1,7 +1,8 @@
 #pragma once
 // A vault's keypad: draws the code for the paper note when it starts and checks the entry the
 // keys type on every change. A wrong entry as long as the code flashes the screen red and
-// clears; the right one turns it green and opens the vault 0.7 s of game time later.
+// clears; the right one turns it green and opens the vault 0.7 s of game time later. Each has its
+// own sound and pulse; under reduced flashes the red stays, steady, until the next key.
 #include "core/ReactiveVariable.h"
 #include "core/SimpleEvent.h"
 #include "platform/content/ContentType.h"
@@ -33,6 +34,9 @@ public:
     // Seconds of game time.
     static constexpr float OpenDelay = 0.7f;
     static constexpr float FlashTime = 0.1f;
+    // The pulses that tell a wrong code (long, dull) from the right one (short, sharp).
+    static constexpr int WrongPulseMilliseconds = 250;
+    static constexpr int RightPulseMilliseconds = 30;
 
     void Awake() override;
     void OnEnable() override;
@@ -57,6 +61,7 @@ private:
     Platform::Ref<VeskAudioData> _incorrect;
 
     Platform::Ref<Platform::Material> _screenPadMaterial;
+    bool _steadyWrong = false;
 };
 
 } // namespace Norvane::Game

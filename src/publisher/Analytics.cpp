@@ -18,6 +18,8 @@ struct Service {
     std::unique_ptr<AnalyticsWriter> writer;
     // The data directory could not be made: reports go to the log only until Shutdown.
     bool unavailable = false;
+    bool consent = true;
+    bool optedOut = false;
 };
 
 // Never destroyed: at exit the writer is stopped by the handler below, which runs before the
@@ -32,10 +34,13 @@ void StopAtExit() {
 }
 
 void Record(std::string_view event, std::optional<int32_t> level, std::optional<float> value) {
+    Service& s = service();
+    std::unique_lock lock(s.lock);
+    if (!s.consent || s.optedOut) return;
+    lock.unlock();
     const std::string line = AnalyticsLine(std::chrono::system_clock::now(), event, level, value);
     Platform::EngineLog::Info("Analytics: " + line);
-    Service& s = service();
-    std::lock_guard lock(s.lock);
+    lock.lock();
     if (!s.writer && !s.unavailable) {
         try {
             const auto path = Platform::Storage::PathOf(LumettaSDK::Analytics::FileName);
@@ -65,6 +70,24 @@ void LevelTracker::ProgressionFailed() const {
 
 void LumettaSDK::Analytics::CustomEvent(std::string_view eventName, float eventValue) {
     Record(eventName, std::nullopt, eventValue);
+}
+
+void LumettaSDK::Analytics::SetPlayerConsent(bool consent) {
+    Service& s = service();
+    std::lock_guard lock(s.lock);
+    s.consent = consent;
+}
+
+void LumettaSDK::Analytics::SetOptedOutForRun(bool optedOut) {
+    Service& s = service();
+    std::lock_guard lock(s.lock);
+    s.optedOut = optedOut;
+}
+
+bool LumettaSDK::Analytics::enabled() {
+    Service& s = service();
+    std::lock_guard lock(s.lock);
+    return s.consent && !s.optedOut;
 }
 
 void LumettaSDK::Analytics::Flush() {

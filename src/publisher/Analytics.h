@@ -32,6 +32,13 @@ public:
         static LevelTracker GetLevel(int32_t levelNumber) { return LevelTracker(levelNumber); }
         static void CustomEvent(std::string_view eventName, float eventValue);
 
+        // Two ways to opt out, both read on every report: the player's setting and the
+        // command line's --no-analytics. Either one off, a report reaches neither the file nor
+        // the log, and no file is created.
+        static void SetPlayerConsent(bool consent);
+        static void SetOptedOutForRun(bool optedOut);
+        static bool enabled();
+
         // Waits until everything reported so far has been written (quitting, tests).
         static void Flush();
         // Writes what is queued and stops the writer; the next report starts a new one in the

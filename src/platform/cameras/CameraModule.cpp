@@ -3,6 +3,7 @@
 #include "platform/cameras/BlendSettings.h"
 #include "platform/cameras/LensBrain.h"
 #include "platform/cameras/VirtualCamera.h"
+#include "platform/engine/Accessibility.h"
 #include "platform/engine/Engine.h"
 
 #include <cmath>
@@ -31,13 +32,15 @@ VirtualCamera* CameraModule::Live() const {
 }
 
 void CameraModule::AddImpulse(const CameraImpulse& impulse) {
-    if (impulse.duration <= 0.0f || impulse.amplitude == 0.0f) return;
+    if (impulse.duration <= 0.0f || impulse.amplitude == 0.0f || Accessibility::reducedMotion()) return;
     _impulses.push_back(impulse);
     _impulses.back().elapsed = 0.0f;
 }
 
 Vector3 CameraModule::ShakeOffset() const {
     Vector3 sum(0.0f);
+    // Switched on mid-shake, reduced motion stills the camera at once.
+    if (Accessibility::reducedMotion()) return sum;
     for (const CameraImpulse& i : _impulses) {
         const float left = 1.0f - i.elapsed / i.duration;
         const float envelope = i.amplitude * left * left;

@@ -38,6 +38,7 @@ public:
     // raised; null when none is above 0 (the follow camera's own pose shows).
     VirtualCamera* Live() const;
 
+    // Under reduced motion (Accessibility) no shake starts and running ones add nothing.
     void AddImpulse(const CameraImpulse& impulse);
     const std::vector<CameraImpulse>& impulses() const { return _impulses; }
     // The sum of the running shakes, in the camera's own axes (x right, y up, z forward).

@@ -1,6 +1,7 @@
 #include "platform/engine/Application.h"
 
 #include <atomic>
+#include <utility>
 
 namespace Platform {
 namespace {
@@ -8,6 +9,7 @@ int frameRate = 60;
 std::string dataPath;
 bool focused = true;
 std::atomic<bool> quit{false};
+std::optional<bool> pauseRequest;
 } // namespace
 
 int Application::targetFrameRate() {
@@ -37,6 +39,13 @@ bool Application::quitRequested() {
 }
 void Application::ResetQuit() {
     quit = false;
+    pauseRequest.reset();
+}
+void Application::RequestPause(bool pause) {
+    pauseRequest = pause;
+}
+std::optional<bool> Application::TakePauseRequest() {
+    return std::exchange(pauseRequest, std::nullopt);
 }
 
 } // namespace Platform

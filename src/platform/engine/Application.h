@@ -1,5 +1,6 @@
 #pragma once
 // Process-wide settings of the running game.
+#include <optional>
 #include <string>
 
 namespace Platform {
@@ -18,6 +19,10 @@ public:
     static void Quit();
     static bool quitRequested();
     static void ResetQuit();
+    // Asks the main loop to pause or resume the game before its next frame (the HUD's pause
+    // button, a pause menu's resume); the loop takes the latest request once.
+    static void RequestPause(bool pause);
+    static std::optional<bool> TakePauseRequest();
 };
 
 } // namespace Platform

@@ -75,6 +75,11 @@ void Engine::Tick(float realDelta) {
         _modules[i].module->EndFrame(*this);
 }
 
+void Engine::TickPaused() {
+    for (size_t i = 0; i < _modules.size(); ++i)
+        _modules[i].module->Input(*this);
+}
+
 void Engine::Advance(float seconds) {
     int frames = static_cast<int>(std::lround(seconds / TestFrame));
     AdvanceFrames(frames);

@@ -1,5 +1,6 @@
 #pragma once
 // Owns time, the scene, routines, tweens and every facility module, and runs the frame.
+#include "platform/engine/Accessibility.h"
 #include "platform/engine/EngineModule.h"
 #include "platform/routines/RoutineScheduler.h"
 #include "platform/scene/Scene.h"
@@ -29,6 +30,7 @@ public:
     Scene& scene() { return _scene; }
     RoutineScheduler& routines() { return _routines; }
     TweenEngine& tweens() { return _tweens; }
+    AccessibilityPreferences& accessibility() { return _accessibility; }
 
     template <class M, class... Args> M& AddModule(Args&&... args) {
         auto m = std::make_unique<M>(std::forward<Args>(args)...);
@@ -51,6 +53,9 @@ public:
 
     // One frame of `realDelta` seconds of real time.
     void Tick(float realDelta);
+    // A pass while the game is paused: pointer and key events reach the UI (a pause menu's
+    // buttons work), and nothing else runs; no time passes.
+    void TickPaused();
     // Ticks frames of 1/60 s real time until `seconds` have passed.
     void Advance(float seconds);
     void AdvanceFrames(int frames);
@@ -72,6 +77,7 @@ private:
     std::vector<ModuleEntry> _modules;
     RoutineScheduler _routines;
     TweenEngine _tweens;
+    AccessibilityPreferences _accessibility;
     Scene _scene;
     Engine* _previous = nullptr;
 };

@@ -107,17 +107,39 @@ int HapticsModule::RumbleAll(int controller, float low, float high, int millisec
     return _lastRumbled = count;
 }
 
+void HapticsModule::SetEnabled(bool enabled) {
+    if (!enabled && _playing) {
+        _playing = false;
+        RumbleAll(-1, 0.0f, 0.0f, 0);
+    }
+    _enabled = enabled;
+}
+
+void HapticsModule::SetStrength(float strength) {
+    _strength = Mathf::Clamp01(strength);
+}
+
 void HapticsModule::PlayImpulse(const HapticImpulse& impulse) {
+    if (!_enabled) return;
     HapticRecord& r = Record(HapticRecord::Kind::Impulse);
     r.impulse = impulse;
+    r.impulse.intensity *= _strength;
     // Like a phone's motor, a new pulse replaces a running pattern.
     _playing = false;
-    const Rumble rumble = RumbleOf(impulse);
+    const Rumble rumble = RumbleOf(r.impulse);
     r.controllersRumbled = RumbleAll(-1, rumble.low, rumble.high, rumble.milliseconds);
     Publish(r);
 }
 
-void HapticsModule::PlayPattern(const HapticPattern& pattern) {
+void HapticsModule::PlayPattern(const HapticPattern& requested) {
+    if (!_enabled) return;
+    HapticPattern pattern = requested;
+    for (int& a : pattern.androidAmplitudes)
+        a = static_cast<int>(std::lround(static_cast<float>(a) * _strength));
+    for (float& a : pattern.rumbleLowFrequency)
+        a *= _strength;
+    for (float& a : pattern.rumbleHighFrequency)
+        a *= _strength;
     HapticRecord& r = Record(HapticRecord::Kind::Pattern);
     r.pattern = pattern;
 

@@ -27,6 +27,13 @@ public:
     HapticsBackend& backend() { return *_backend; }
     void SetBackend(std::unique_ptr<HapticsBackend> backend);
 
+    // The player's settings: switched off, nothing is played or recorded; the strength (0..1)
+    // scales every impulse's intensity and every pattern's amplitudes, in the records too.
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    float strength() const { return _strength; }
+    void SetStrength(float strength);
+
     void PlayImpulse(const HapticImpulse& impulse);
     void PlayPattern(const HapticPattern& pattern);
     void StopAll();
@@ -59,6 +66,8 @@ private:
     void Advance(double seconds);
 
     std::unique_ptr<HapticsBackend> _backend;
+    bool _enabled = true;
+    float _strength = 1.0f;
     std::vector<HapticRecord> _records;
     std::vector<std::pair<int, std::function<void(const HapticRecord&)>>> _listeners;
     int _nextListener = 1;

@@ -160,7 +160,7 @@ void CameraPass::Draw(const RenderModule& world, const Camera& camera, int width
     }
 
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.Viewport(0, 0, _width, _height);
+    gl.Viewport(_originX, _originY, _width, _height);
     Clear(camera);
     const Matrix4x4 viewProjection = view.projection * view.view;
     SetFrameUniforms(view, settings, viewProjection, lightViewProjection, shadows);
@@ -265,7 +265,7 @@ void CameraPass::DrawShadowMap(const Matrix4x4& lightViewProjection, RenderStats
     }
     gl.Disable(GL_POLYGON_OFFSET_FILL);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.Viewport(0, 0, _width, _height);
+    gl.Viewport(_originX, _originY, _width, _height);
 }
 
 void CameraPass::Clear(const Camera& camera) {

@@ -34,6 +34,11 @@ public:
     // Draws into the default framebuffer of `width` × `height` pixels.
     void Draw(const RenderModule& world, const Camera& camera, int width, int height, const Layer2D& world2D,
               RenderStats& stats);
+    // Where that area starts in the framebuffer, in pixels.
+    void SetOrigin(int x, int y) {
+        _originX = x;
+        _originY = y;
+    }
 
 private:
     // The frame's values every draw of the scene shader shares.
@@ -79,6 +84,7 @@ private:
     GLuint _skyVao = 0;
     GLuint _shadowFbo = 0, _shadowTexture = 0;
     int _width = 0, _height = 0;
+    int _originX = 0, _originY = 0;
 
     // Kept from camera to camera and frame to frame, so a steady frame allocates nothing.
     std::vector<DrawItem> _items;

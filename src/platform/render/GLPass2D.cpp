@@ -110,7 +110,7 @@ void Pass2D::Flush(const Layer2D& layer, const Matrix4x4& matrix, RenderStats& s
             } else {
                 const ClipRect2D& c = layer.clips()[static_cast<size_t>(b.clip)];
                 gl.Enable(GL_SCISSOR_TEST);
-                gl.Scissor(c.x, c.y, std::max(c.width, 0), std::max(c.height, 0));
+                gl.Scissor(c.x + _originX, c.y + _originY, std::max(c.width, 0), std::max(c.height, 0));
             }
             scissor = b.clip;
         }

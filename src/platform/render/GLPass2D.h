@@ -27,6 +27,11 @@ public:
     bool Init(std::string& error);
     // Draws `layer`, whose space `matrix` takes to clip space, into the bound framebuffer.
     void Draw(const Layer2D& layer, const Matrix4x4& matrix, RenderStats& stats);
+    // Where the viewport starts in the framebuffer, in pixels: clip rectangles are relative to it.
+    void SetOrigin(int x, int y) {
+        _originX = x;
+        _originY = y;
+    }
 
 private:
     struct Vertex {
@@ -45,6 +50,7 @@ private:
     void Flush(const Layer2D& layer, const Matrix4x4& matrix, RenderStats& stats);
 
     TextureCache& _textures;
+    int _originX = 0, _originY = 0;
     Program _program;
     GLint _uMatrix = -1, _uTexture = -1;
     GLuint _vao = 0, _vbo = 0;

@@ -41,6 +41,8 @@ using GLDetail::gl;
 
 // How often meshes and text textures nothing uses any more are freed.
 constexpr int PurgeEveryFrames = 120;
+// Beside the portrait area of a landscape window.
+constexpr Color SideFill{0.035f, 0.04f, 0.05f, 1.0f};
 
 class GLRenderBackend final : public RenderBackend {
 public:
@@ -57,6 +59,8 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error) override;
 
 private:
+    void FillSides(const ScreenArea& area);
+
     Window& _window;
     std::string _device;
     GLDetail::MeshCache _meshes;
@@ -87,14 +91,17 @@ bool GLRenderBackend::Init(std::string& error) {
 void GLRenderBackend::Draw(RenderModule& world, RenderStats& stats) {
     _window.MakeCurrent();
     stats = RenderStats();
-    _width = _window.width();
-    _height = _window.height();
+    const ScreenArea area = _window.area();
+    _width = area.width;
+    _height = area.height;
     Screen::SetSize(_width, _height);
     _drawList2D.Clear();
     world.Collect2D(_drawList2D);
 
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.Viewport(0, 0, _width, _height);
+    gl.Viewport(area.x, area.y, _width, _height);
+    _cameraPass.SetOrigin(area.x, area.y);
+    _pass2D.SetOrigin(area.x, area.y);
     gl.DepthMask(GL_TRUE);
     gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     world.CamerasInOrder(_cameras);
@@ -113,6 +120,7 @@ void GLRenderBackend::Draw(RenderModule& world, RenderStats& stats) {
         gl.Disable(GL_DEPTH_TEST);
         _pass2D.Draw(_drawList2D.screen, pixels, stats);
     }
+    FillSides(area);
     if (++_framesSincePurge >= PurgeEveryFrames) {
         _framesSincePurge = 0;
         _meshes.Purge();
@@ -120,10 +128,27 @@ void GLRenderBackend::Draw(RenderModule& world, RenderStats& stats) {
     }
 }
 
+// The drawable outside the game's area: the camera clears reach the whole drawable, so this
+// comes last.
+void GLRenderBackend::FillSides(const ScreenArea& area) {
+    const int dw = _window.drawableWidth();
+    const int dh = _window.drawableHeight();
+    if (area.x <= 0 && area.width >= dw && area.height >= dh) return;
+    gl.Viewport(0, 0, dw, dh);
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.ClearColor(SideFill.r, SideFill.g, SideFill.b, 1.0f);
+    gl.Scissor(0, 0, area.x, dh);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    gl.Scissor(area.x + area.width, 0, dw - area.x - area.width, dh);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    gl.Disable(GL_SCISSOR_TEST);
+}
+
 bool GLRenderBackend::SaveScreenshot(const std::string& path, std::string& error) {
     _window.MakeCurrent();
-    const int w = _width > 0 ? _width : _window.width();
-    const int h = _height > 0 ? _height : _window.height();
+    // The whole drawable, sides and all: what the player sees.
+    const int w = _window.drawableWidth();
+    const int h = _window.drawableHeight();
     std::vector<unsigned char> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.ReadBuffer(GL_BACK);

@@ -27,6 +27,7 @@ enum class KeyCode {
     UpArrow,
     DownArrow,
     F1,
+    F11,
     F12,
     Alpha0,
     Alpha1,

@@ -1,5 +1,6 @@
 #include "platform/window/Window.h"
 
+#include "platform/log/EngineLog.h"
 #include "platform/window/Screen.h"
 
 #include <SDL2/SDL.h>
@@ -12,7 +13,9 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool offscreen = false;
+    bool portraitArea = false;
     bool focused = true;
+    int windowedWidth = 0, windowedHeight = 0;
     std::map<SDL_FingerID, int> fingers;
     int nextFinger = 1;
 
@@ -21,24 +24,38 @@ struct Window::Impl {
         if (window) SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
-    void SyncScreen() const {
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window, &w, &h);
-        Screen::SetSize(w, h);
+    ScreenArea Area() const {
+        ScreenArea a;
+        SDL_GL_GetDrawableSize(window, &a.width, &a.height);
+        if (portraitArea && a.width * 16 > a.height * 9) {
+            const int w = std::max(1, (a.height * 9 + 8) / 16);
+            a.x = (a.width - w) / 2;
+            a.width = w;
+        }
+        return a;
     }
-    // Window coordinates (top-left origin, in points) to drawable pixels, bottom-left origin.
+    void SyncScreen() {
+        const ScreenArea a = Area();
+        Screen::SetSize(a.width, a.height);
+        if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
+            SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
+    }
+    // Window coordinates (top-left origin, in points) to pixels of the game's area,
+    // bottom-left origin.
     Vector2 ToPixels(int x, int y) const {
         int ww = 1, wh = 1, dw = 1, dh = 1;
         SDL_GetWindowSize(window, &ww, &wh);
         SDL_GL_GetDrawableSize(window, &dw, &dh);
-        return Vector2(static_cast<float>(x) * static_cast<float>(dw) / static_cast<float>(std::max(ww, 1)),
+        return Vector2(static_cast<float>(x) * static_cast<float>(dw) / static_cast<float>(std::max(ww, 1)) -
+                           static_cast<float>(Area().x),
                        static_cast<float>(wh - y) * static_cast<float>(dh) /
                            static_cast<float>(std::max(wh, 1)));
     }
     Vector2 FingerToPixels(float x, float y) const {
         int dw = 1, dh = 1;
         SDL_GL_GetDrawableSize(window, &dw, &dh);
-        return Vector2(x * static_cast<float>(dw), (1.0f - y) * static_cast<float>(dh));
+        return Vector2(x * static_cast<float>(dw) - static_cast<float>(Area().x),
+                       (1.0f - y) * static_cast<float>(dh));
     }
 };
 
@@ -69,6 +86,8 @@ KeyCode MapKey(SDL_Keycode k) {
         return KeyCode::DownArrow;
     case SDLK_F1:
         return KeyCode::F1;
+    case SDLK_F11:
+        return KeyCode::F11;
     case SDLK_F12:
         return KeyCode::F12;
     default:
@@ -97,6 +116,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     }
     auto impl = std::make_unique<Impl>();
     impl->offscreen = offscreen;
+    impl->portraitArea = settings.portraitArea;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -108,6 +128,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (settings.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (settings.fullscreen && !offscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     impl->window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     settings.width, settings.height, flags);
     if (!impl->window) {
@@ -125,6 +146,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     if (!settings.vsync) SDL_GL_SetSwapInterval(0);
     float ddpi = 0.0f;
     if (SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0) Screen::SetDpi(ddpi);
+    impl->windowedWidth = settings.width;
+    impl->windowedHeight = settings.height;
     impl->SyncScreen();
     return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
@@ -133,14 +156,41 @@ Window::Window(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 Window::~Window() = default;
 
 int Window::width() const {
+    return _impl->Area().width;
+}
+int Window::height() const {
+    return _impl->Area().height;
+}
+ScreenArea Window::area() const {
+    return _impl->Area();
+}
+int Window::drawableWidth() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_impl->window, &w, &h);
     return w;
 }
-int Window::height() const {
+int Window::drawableHeight() const {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(_impl->window, &w, &h);
     return h;
+}
+int Window::windowedWidth() const {
+    return _impl->windowedWidth;
+}
+int Window::windowedHeight() const {
+    return _impl->windowedHeight;
+}
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+bool Window::SetFullscreen(bool on) {
+    if (on == fullscreen()) return true;
+    if (SDL_SetWindowFullscreen(_impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        EngineLog::Warning(std::string("Full screen refused: ") + SDL_GetError());
+        return false;
+    }
+    _impl->SyncScreen();
+    return true;
 }
 bool Window::offscreen() const {
     return _impl->offscreen;

@@ -21,6 +21,15 @@ struct WindowSettings {
     bool hidden = false;
     // SDL's offscreen driver, with no display at all.
     bool offscreen = false;
+    bool fullscreen = false;
+    // A window wider than the portrait reference shape (9:16) shows a portrait area of that
+    // shape in its middle and fills the sides; the game sees only that area.
+    bool portraitArea = false;
+};
+
+// The part of the drawable the game draws into, in pixels from the bottom-left corner.
+struct ScreenArea {
+    int x = 0, y = 0, width = 0, height = 0;
 };
 
 // What happened to the window since the last poll.
@@ -43,9 +52,20 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // The drawable size in pixels; Screen follows it at every poll.
+    // The size of the game's area in pixels (the whole drawable unless portraitArea trims it);
+    // Screen follows it at every poll.
     int width() const;
     int height() const;
+    ScreenArea area() const;
+    int drawableWidth() const;
+    int drawableHeight() const;
+    // The size in points while not full screen: what to open with next time.
+    int windowedWidth() const;
+    int windowedHeight() const;
+    bool fullscreen() const;
+    // Desktop full screen (the display's own mode) or back to the window; false with SDL's
+    // reason logged when the display refuses.
+    bool SetFullscreen(bool on);
     bool offscreen() const;
     // SDL's video driver ("x11", "wayland", "offscreen").
     std::string driver() const;
