@@ -2,11 +2,19 @@
 
 #include "ContentLocation.h"
 #include "GameTypes.h"
+#include "platform/audio/AudioBackend.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/Physics.h"
+#include "platform/storage/Cipher.h"
+#include "platform/window/Window.h"
 
 #include <algorithm>
 #include <iostream>
+
+#ifndef BOWMAN_VERSION
+#define BOWMAN_VERSION "0.0.0"
+#endif
 
 using namespace Platform;
 namespace fs = std::filesystem;
@@ -37,6 +45,12 @@ std::vector<std::string> UnusedGameplayComponents(const Content::CheckResult& re
     for (const std::string& name : GameplayComponentTypes())
         if (!result.componentTypesUsed.contains(name)) unused.push_back(name);
     return unused;
+}
+
+std::string VersionText() {
+    return std::string("bowman ") + BOWMAN_VERSION + "\nSDL " + WindowLibraryVersion() + "\nBullet " +
+           Physics::LibraryVersion() + "\nOpenAL Soft " + AudioLibraryVersion() + "\n" + CipherLibraryVersion() +
+           "\n";
 }
 
 int CheckContentCommand(const Options& options) {

@@ -21,6 +21,9 @@ std::vector<std::string> UnusedGameplayComponents(const Platform::Content::Check
 // fault (file, JSON path, reason) and a summary. 0 when all is well, 1 otherwise.
 int CheckContentCommand(const Options& options);
 
+// The game's version and the versions of the libraries it runs on, one per line.
+std::string VersionText();
+
 // Plays until a stop condition, the window closing or a quit (a GameRun of every step);
 // returns the process exit code.
 int RunGame(const Options& options);

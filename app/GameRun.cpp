@@ -9,6 +9,7 @@
 #include "InputRecorder.h"
 #include "LevelResults.h"
 #include "Script.h"
+#include "WindowPlacement.h"
 #include "core/GameEventWatch.h"
 #include "core/ReactiveVariable.h"
 #include "enemies/EnemyController.h"
@@ -29,6 +30,7 @@
 #include "platform/window/Input.h"
 #include "platform/window/Screen.h"
 #include "platform/window/Window.h"
+#include "publisher/Analytics.h"
 
 #include <ctime>
 #include <iostream>
@@ -130,6 +132,8 @@ bool GameRun::OpenDevices() {
                 : static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count() & 0x7fffffff);
     Random::InitState(_seed);
 
+    Lumetta::QuilloSDK::LumettaSDK::Analytics::SetOptedOutForRun(_options.noAnalytics);
+
     const bool wantsGL = !_options.headless || !_options.screenshotFile.empty();
     std::unique_ptr<RenderBackend> renderer;
     if (wantsGL) {
@@ -137,6 +141,13 @@ bool GameRun::OpenDevices() {
         settings.hidden = _options.headless;
         settings.offscreen = _options.headless;
         settings.vsync = !_options.fast;
+        settings.portraitArea = true;
+        if (!_options.headless) {
+            const WindowPlacement placement = LoadPlacement();
+            settings.width = placement.width;
+            settings.height = placement.height;
+            settings.fullscreen = placement.fullscreen;
+        }
         _window = Window::Open(settings, _renderError);
         if (_window) renderer = CreateGLRenderBackend(*_window, _renderError);
         if (!renderer) _window.reset();
@@ -360,7 +371,44 @@ void GameRun::ApplyPause() {
 
 void GameRun::HandleKey(KeyCode key) {
     if (key == KeyCode::Escape) SetPaused(!_chosenPause);
+    if (key == KeyCode::F11 && _window && !_options.headless) {
+        _window->SetFullscreen(!_window->fullscreen());
+        SavePlacement();
+    }
     if (key == KeyCode::F12) _render->RequestScreenshot(ScreenshotPath().string());
+}
+
+void GameRun::TakePauseRequest() {
+    const std::optional<bool> request = Application::TakePauseRequest();
+    if (!request) return;
+    // A resume the player asks for also ends the pause that losing the focus brought.
+    if (!*request) _unfocusedPause = false;
+    SetPaused(*request);
+}
+
+WindowPlacement GameRun::LoadPlacement() {
+    try {
+        std::string problem;
+        const WindowPlacement p = WindowPlacement::Load(Storage::PathOf(WindowPlacement::FileName), problem);
+        if (!problem.empty()) EngineLog::Warning(problem);
+        return p;
+    } catch (const FileError& e) {
+        EngineLog::Warning(std::string("Window placement: ") + e.what());
+        return {};
+    }
+}
+
+void GameRun::SavePlacement() {
+    if (!_window || _options.headless) return;
+    WindowPlacement p;
+    p.width = _window->windowedWidth();
+    p.height = _window->windowedHeight();
+    p.fullscreen = _window->fullscreen();
+    try {
+        p.Save(Storage::PathOf(WindowPlacement::FileName));
+    } catch (const FileError& e) {
+        EngineLog::Warning(std::string("The window's placement could not be kept: ") + e.what());
+    }
 }
 
 void GameRun::OnGameEvent(std::string_view kind, const nlohmann::json& fields) {
@@ -446,13 +494,14 @@ bool GameRun::Frame() {
     const auto frameStart = Clock::now();
     if (_recorder) _recorder->SetTime(_framesRun, playClock());
     if (_window) {
-        const WindowEvents e = _window->PollEvents(_paused ? nullptr : _input);
+        const WindowEvents e = _window->PollEvents(_input);
         if (e.focusLost) SetFocused(false);
         if (e.focusGained) SetFocused(true);
         for (KeyCode k : e.pressed)
             HandleKey(k);
         if (e.quit) return false;
     }
+    TakePauseRequest();
     if (Application::quitRequested()) return false;
     if (_options.frames && _framesRun >= *_options.frames) return false;
     if (LevelsDone()) return false;
@@ -466,9 +515,17 @@ bool GameRun::Frame() {
     // This pass, counted from 0, paused or not.
     const int64_t pass = _framesRun++;
     if (_paused) {
-        // A paused game keeps its window drawn at a low rate and nothing else moves.
+        // A paused game keeps its window drawn at a low rate; only the UI answers (the pause
+        // menu), and nothing else moves.
         DeliverScript(pass);
-        if (_window && !_options.headless) _render->DrawNow();
+        _engine->TickPaused();
+        // A screenshot falls due while paused too: the pause menu is worth a picture.
+        const bool shoot = !_screenshotTaken && playClock() + 1e-9 >= _options.screenshotAt;
+        if (shoot) {
+            _render->RequestScreenshot(_options.screenshotFile);
+            _screenshotTaken = true;
+        }
+        if ((_window && !_options.headless) || shoot) _render->DrawNow();
         if (!_paced) {
             _pausedFor += 1.0 / 60.0;
         } else {
@@ -519,6 +576,7 @@ int GameRun::Finish() {
     if (auto* db = _engine->GetModule<Content::AssetDatabase>())
         if (std::optional<LevelResult> last = _results->TakeWaiting(*db)) Announce(*last);
     _engine->QuitApplication();
+    SavePlacement();
     if (_options.stats) {
         const double wall = std::chrono::duration<double>(Clock::now() - _started).count();
         std::cout << _stats->Report(wall) << std::flush;

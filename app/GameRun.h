@@ -23,6 +23,7 @@ class LevelResults;
 struct LevelResult;
 class Script;
 struct ScriptStep;
+struct WindowPlacement;
 
 namespace Platform {
 class AudioModule;
@@ -76,6 +77,12 @@ private:
 
     bool Fail(int code);
     void HandleKey(Platform::KeyCode key);
+    // The HUD's and the pause menu's requests, through Application.
+    void TakePauseRequest();
+    // The window's last size and state from the data directory (defaults when damaged), and
+    // back there; only a real window's.
+    WindowPlacement LoadPlacement();
+    void SavePlacement();
     void DeliverScript(int64_t pass);
     void ApplyPause();
     void SpawnRequestedLevel();

@@ -21,6 +21,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UITypes.h"
 #include "player/PlayerTypes.h"
+#include "settings/SettingsTypes.h"
 #include "tutorial/TutorialTypes.h"
 #include "ui/UITypes.h"
 
@@ -68,6 +69,7 @@ void RegisterGameTypes() {
     Bowman::RegisterUITypes();
     Bowman::RegisterEnvironmentTypes();
     Bowman::RegisterTutorialTypes();
+    Bowman::RegisterSettingsTypes();
     std::vector<std::string>& gameplay = GameplayTypes();
     gameplay.clear();
     std::vector<const Platform::TypeInfo*> components;

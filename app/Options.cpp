@@ -94,6 +94,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, int& exitCode) {
     app.add_flag("--watch", o.watch,
                  "Reload the content when one of its files changes and respawn the level; a faulty change "
                  "is shown and the last good content keeps running");
+    app.add_flag("--no-analytics", o.noAnalytics, "Write no analytics, whatever the settings say");
+    app.add_flag("--version", o.version, "Print the game's version and its libraries', then exit");
     app.add_flag("--check-content", o.checkContent, "Load and check every content file and scene, then exit");
     try {
         app.parse(argc, argv);

@@ -35,6 +35,9 @@ struct Options {
     bool watch = false;
     // Opens the testers' level menu over the start screen.
     bool debugMenu = false;
+    // No analytics file is written, whatever the player's setting.
+    bool noAnalytics = false;
+    bool version = false;
 };
 
 // Parses argv; on --help or a bad option prints and returns the exit code in `exitCode`.

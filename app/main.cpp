@@ -4,6 +4,7 @@
 #include "platform/engine/Application.h"
 
 #include <csignal>
+#include <iostream>
 
 namespace {
 // Ctrl-C or a kill ends the run as a closed window would: the quit hooks run and progress is
@@ -23,6 +24,10 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     auto options = ParseOptions(argc, argv, exitCode);
     if (!options) return exitCode;
+    if (options->version) {
+        std::cout << VersionText();
+        return 0;
+    }
     if (options->checkContent) return CheckContentCommand(*options);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -67,4 +67,8 @@ std::unique_ptr<AudioBackend> OpenDefaultAudioDevice();
 // after Flush and when the output closes. Null, with `error` saying why, when it cannot be made.
 std::unique_ptr<AudioBackend> OpenWaveFileOutput(const std::string& path, std::string& error);
 
+// The OpenAL implementation's own version ("1.19.1"), asked of a device that plays nothing;
+// "unknown" when it cannot say.
+std::string AudioLibraryVersion();
+
 } // namespace Platform

@@ -6,6 +6,7 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <algorithm>
+#include <string>
 #include <array>
 #include <fstream>
 #include <unordered_map>
@@ -324,6 +325,31 @@ std::unique_ptr<AudioBackend> OpenWaveFileOutput(const std::string& path, std::s
         return nullptr;
     }
     return std::make_unique<OpenALBackend>(device, context, "WAV file " + path, std::move(recorder));
+}
+
+std::string AudioLibraryVersion() {
+    // The version belongs to a context; a loopback device needs no sound card.
+    auto open = alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")
+                    ? reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+                          alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"))
+                    : nullptr;
+    ALCdevice* device = open ? open(nullptr) : nullptr;
+    if (!device) return "unknown";
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,           ALC_FREQUENCY,   44100,
+                                 0};
+    std::string version = "unknown";
+    if (ALCcontext* context = alcCreateContext(device, attributes)) {
+        ALCcontext* previous = alcGetCurrentContext();
+        alcMakeContextCurrent(context);
+        if (const ALchar* text = alGetString(AL_VERSION)) version = text;
+        // "1.1 ALSOFT 1.19.1": the API's version, then the implementation's.
+        if (const size_t at = version.find("ALSOFT "); at != std::string::npos) version = version.substr(at + 7);
+        alcMakeContextCurrent(previous);
+        alcDestroyContext(context);
+    }
+    alcCloseDevice(device);
+    return version;
 }
 
 } // namespace Platform

@@ -2,7 +2,15 @@
 
 #include "platform/physics/PhysicsWorld.h"
 
+#include <LinearMath/btScalar.h>
+
 namespace Platform {
+
+std::string Physics::LibraryVersion() {
+    const int v = btGetVersion();
+    return std::to_string(v / 100) + "." + std::to_string(v % 100);
+}
+
 
 Vector3 Physics::gravity() {
     return PhysicsWorld::Get().gravity();

@@ -6,6 +6,7 @@
 #include "platform/scene/Ref.h"
 
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -33,6 +34,9 @@ struct RaycastHit {
 
 class Physics {
 public:
+    // The physics library's version ("3.24").
+    static std::string LibraryVersion();
+
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
     // Every layer except "Ignore Raycast" (layer 2).
     static constexpr LayerMask DefaultRaycastLayers{~(1u << 2)};

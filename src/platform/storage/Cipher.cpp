@@ -9,6 +9,11 @@
 #include <openssl/evp.h>
 
 namespace Platform {
+
+std::string CipherLibraryVersion() {
+    return OpenSSL_version(OPENSSL_VERSION);
+}
+
 namespace {
 
 std::string OpenSslReason() {

@@ -11,6 +11,9 @@
 namespace Platform {
 
 // Text that is not Base64, or cipher bytes that do not decrypt under the configured key.
+// The cipher library's version text ("OpenSSL 3.0.11 19 Sep 2023").
+std::string CipherLibraryVersion();
+
 class CipherError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

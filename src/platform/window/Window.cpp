@@ -96,6 +96,16 @@ KeyCode MapKey(SDL_Keycode k) {
 }
 } // namespace
 
+std::string WindowLibraryVersion() {
+    SDL_version linked, built;
+    SDL_GetVersion(&linked);
+    SDL_VERSION(&built);
+    const auto text = [](const SDL_version& v) {
+        return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.patch);
+    };
+    return text(linked) + " (built with " + text(built) + ")";
+}
+
 bool Window::DisplayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");

@@ -41,6 +41,9 @@ struct WindowEvents {
     std::vector<KeyCode> pressed;
 };
 
+// The windowing library's version at run time and at build time ("2.26.5 (built with 2.26.5)").
+std::string WindowLibraryVersion();
+
 class Window {
 public:
     // Null with the reason in `error` when no window or context can be made.
