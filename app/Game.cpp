@@ -49,8 +49,8 @@ std::vector<std::string> UnusedGameplayComponents(const Content::CheckResult& re
 
 std::string VersionText() {
     return std::string("bowman ") + BOWMAN_VERSION + "\nSDL " + WindowLibraryVersion() + "\nBullet " +
-           Physics::LibraryVersion() + "\nOpenAL Soft " + AudioLibraryVersion() + "\n" + CipherLibraryVersion() +
-           "\n";
+           Physics::LibraryVersion() + "\nOpenAL Soft " + AudioLibraryVersion() + "\n" +
+           CipherLibraryVersion() + "\n";
 }
 
 int CheckContentCommand(const Options& options) {

@@ -265,6 +265,7 @@ bool GameRun::LoadContent() {
     const fs::path contentDir = ContentDirectory(_options);
     // A reload (--watch) loads into the same, emptied, database.
     auto* loaded = _engine->GetModule<Content::AssetDatabase>();
+    if (!loaded) EngineLog::Info("Content: " + contentDir.generic_string());
     auto& db = loaded ? *loaded : _engine->AddModule<Content::AssetDatabase>();
     const size_t loadErrorsBefore = db.errors().size();
     const bool contentOk = db.Load(contentDir);

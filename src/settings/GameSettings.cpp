@@ -54,7 +54,8 @@ void GameSettings::Initialize() {
 }
 
 void GameSettings::Apply() {
-    if (_masterGroup && _masterVolume) _masterGroup->volume = Platform::Mathf::Clamp01(_masterVolume->Value());
+    if (_masterGroup && _masterVolume)
+        _masterGroup->volume = Platform::Mathf::Clamp01(_masterVolume->Value());
     if (_effectsGroup && _effectsVolume)
         _effectsGroup->volume = Platform::Mathf::Clamp01(_effectsVolume->Value());
     Platform::HapticsModule& haptics = Platform::HapticsModule::Get();

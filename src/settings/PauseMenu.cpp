@@ -49,7 +49,8 @@ void PauseMenu::OnPause() {
 
 void PauseMenu::OnResume() {
     if (!_system || !Holds(_menuStates, _system->CurrentState.Get())) return;
-    UIState* back = _returnState ? _returnState.Get() : (_playStates.empty() ? nullptr : _playStates[0].Get());
+    UIState* back =
+        _returnState ? _returnState.Get() : (_playStates.empty() ? nullptr : _playStates[0].Get());
     _returnState.Reset();
     if (back) _system->ChangeState(back);
 }

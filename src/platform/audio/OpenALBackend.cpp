@@ -6,9 +6,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 #include <algorithm>
-#include <string>
 #include <array>
 #include <fstream>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -335,8 +335,12 @@ std::string AudioLibraryVersion() {
                     : nullptr;
     ALCdevice* device = open ? open(nullptr) : nullptr;
     if (!device) return "unknown";
-    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                                 ALC_SHORT_SOFT,           ALC_FREQUENCY,   44100,
+    const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                 ALC_STEREO_SOFT,
+                                 ALC_FORMAT_TYPE_SOFT,
+                                 ALC_SHORT_SOFT,
+                                 ALC_FREQUENCY,
+                                 44100,
                                  0};
     std::string version = "unknown";
     if (ALCcontext* context = alcCreateContext(device, attributes)) {
@@ -344,7 +348,8 @@ std::string AudioLibraryVersion() {
         alcMakeContextCurrent(context);
         if (const ALchar* text = alGetString(AL_VERSION)) version = text;
         // "1.1 ALSOFT 1.19.1": the API's version, then the implementation's.
-        if (const size_t at = version.find("ALSOFT "); at != std::string::npos) version = version.substr(at + 7);
+        if (const size_t at = version.find("ALSOFT "); at != std::string::npos)
+            version = version.substr(at + 7);
         alcMakeContextCurrent(previous);
         alcDestroyContext(context);
     }

@@ -11,7 +11,6 @@ std::string Physics::LibraryVersion() {
     return std::to_string(v / 100) + "." + std::to_string(v % 100);
 }
 
-
 Vector3 Physics::gravity() {
     return PhysicsWorld::Get().gravity();
 }
