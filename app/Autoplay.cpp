@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIModule.h"
 #include "platform/window/Input.h"
 #include "platform/window/Screen.h"
 #include "player/PlayerAttack.h"
@@ -57,6 +58,12 @@ bool Shown(const Button& button) {
 bool Inside(const Vector2& p) {
     return p.x >= 0.0f && p.y >= 0.0f && p.x < static_cast<float>(Screen::width()) &&
            p.y < static_cast<float>(Screen::height());
+}
+
+// A button of the HUD (the pause button) would take a tap there, as it would a finger's.
+bool UnderAButton(const Vector2& p) {
+    const RaycastResult hit = UIModule::Get().events().Raycast(p);
+    return hit.isValid() && hit.object->GetComponentInParent<Button>() != nullptr;
 }
 
 std::optional<Vector2> OnScreen(const Vector3& world) {
@@ -268,7 +275,7 @@ void Autoplay::Shoot(InputModule& input, double now) {
     if (!CanFire()) return;
     // One arrow at a barrel or a trap takes whoever stands in its reach.
     if (_skill == Skill::Perfect)
-        if (const auto prop = ChooseProp(now)) {
+        if (const auto prop = ChooseProp(now); prop && !UnderAButton(prop->second)) {
             input.Tap(prop->second);
             _propsHit.emplace_back(prop->first, now);
             _tapped.Reset();
@@ -293,6 +300,7 @@ void Autoplay::Shoot(InputModule& input, double now) {
         aim->point.x += Normal() * CasualAimError * scale;
         aim->point.y += Normal() * CasualAimError * scale;
     }
+    if (UnderAButton(aim->point)) return;
     input.Tap(aim->point);
     _tapped = aim->enemy;
     _tappedAt = now;

@@ -1,5 +1,6 @@
 #include "settings/GameSettings.h"
 
+#include "core/Log.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/content/FieldCodecs.h"
 #include "platform/engine/Accessibility.h"
@@ -7,7 +8,11 @@
 #include "platform/math/Math.h"
 #include "publisher/Analytics.h"
 
+#include <cmath>
+
 namespace Norvane::Game::Settings {
+
+using Systems::Utility::Log;
 
 void GameSettings::DescribeContent(Platform::TypeBuilder<GameSettings>& t) {
     t.Base<Systems::Core::NorvaneSystem>();
@@ -50,7 +55,27 @@ void GameSettings::Initialize() {
     NorvaneSystem::Initialize();
     // The storage system overwrites float and bool variables without a notification.
     Apply();
+    Log::Message(Describe());
     onSystemInitialized.Invoke();
+}
+
+std::string GameSettings::Describe() const {
+    const auto percent = [](const FloatVariable* v) {
+        return std::to_string(static_cast<int>(std::lround(v->Value() * 100.0f))) + "%";
+    };
+    const auto onOff = [](const BoolVariable* v) {
+        return v->Value() ? std::string("on") : std::string("off");
+    };
+    std::string text = "settings:";
+    const auto add = [&](const std::string& part) { text += (text.back() == ':' ? " " : ", ") + part; };
+    if (_masterVolume) add("master " + percent(_masterVolume.Get()));
+    if (_effectsVolume) add("effects " + percent(_effectsVolume.Get()));
+    if (_haptics) add("vibration " + onOff(_haptics.Get()));
+    if (_hapticStrength) add("vibration strength " + percent(_hapticStrength.Get()));
+    if (_reducedMotion) add("reduced motion " + onOff(_reducedMotion.Get()));
+    if (_reducedFlashes) add("reduced flashes " + onOff(_reducedFlashes.Get()));
+    if (_analytics) add("analytics " + onOff(_analytics.Get()));
+    return text;
 }
 
 void GameSettings::Apply() {

@@ -8,6 +8,7 @@
 #include "platform/content/ContentType.h"
 #include "platform/scene/Ref.h"
 
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -27,6 +28,8 @@ public:
 
     // Every setting onto the engine; any setting left unset keeps the engine's default.
     void Apply();
+    // One line for the log: "settings: master 80%, effects 100%, vibration on, ...".
+    std::string Describe() const;
 
 private:
     using BoolVariable = Systems::Core::ReactiveVariables::BoolVariable;

@@ -6,6 +6,7 @@
 #include "environment/SimpleEventTrigger.h"
 #include "environment/SlidingDoorAnimation.h"
 #include "platform/animation/Animator.h"
+#include "platform/engine/Accessibility.h"
 #include "platform/log/EngineLog.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -213,6 +214,13 @@ TEST_F(Reactions, ALightKeepsItsStateForOnePeriodThenBlinks) {
         engine.Advance(s.at - now);
         now = s.at;
         EXPECT_EQ(light.enabled(), s.on) << "at " << s.at << " s";
+    }
+    // Reduced flashes, switched on while it blinks: the light comes back on and holds.
+    Accessibility::SetReducedFlashes(true);
+    engine.Advance(0.5f);
+    for (int period = 0; period < 4; ++period) {
+        EXPECT_TRUE(light.enabled()) << "period " << period;
+        engine.Advance(0.5f);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "GameFlowFixture.h"
 #include "gameflow/SlowMotionTrigger.h"
+#include "platform/engine/Accessibility.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -59,6 +60,30 @@ TEST_F(TimeScaling, SlowMotionMovesTheTimeScaleAndThePhysicsStepTogether) {
     engine.Tick(Frame);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.25f);
     EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.25f * start());
+}
+
+TEST_F(TimeScaling, UnderReducedMotionASuddenChangeIsEasedOverAtLeastTheMinimum) {
+    Platform::Accessibility::SetReducedMotion(true);
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        float target;
+        float seconds; // scaled time the change should take
+    } cases[] = {
+        {"a dip at once", [&] { timeScaling->SlowMotion(0.2f, 0.0f); }, 0.2f,
+         Platform::Accessibility::MinimumEase},
+        {"a return at once", [&] { timeScaling->Reset(0.0f); }, 1.0f, Platform::Accessibility::MinimumEase},
+        {"a longer change keeps its length", [&] { timeScaling->SlowMotion(0.5f, 0.8f); }, 0.5f, 0.8f},
+    };
+    for (const Case& c : cases) {
+        const float from = Time::timeScale();
+        c.call();
+        engine.Tick(Frame);
+        EXPECT_GT(std::abs(Time::timeScale() - c.target), 0.05f * std::abs(from - c.target)) << c.name;
+        const double began = engine.time().time;
+        ASSERT_TRUE(TickUntil([&] { return std::abs(Time::timeScale() - c.target) < 1e-6f; })) << c.name;
+        EXPECT_NEAR(engine.time().time - began, c.seconds, 0.05) << c.name;
+    }
 }
 
 // Each call against the content's values and against the asset's own defaults, under a

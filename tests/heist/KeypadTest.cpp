@@ -1,6 +1,7 @@
 #include "HeistFixture.h"
 #include "heist/VaultKey.h"
 #include "heist/VaultPinHandler.h"
+#include "platform/engine/Accessibility.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Text.h"
@@ -129,6 +130,50 @@ TEST_F(Keypad, AWrongEntryFlashesRedAndClears) {
     // The right four inside the last case still open the vault, once.
     engine.Advance(1.0f);
     EXPECT_EQ(opened, 1);
+}
+
+TEST_F(Keypad, UnderReducedFlashesAWrongCodeTurnsTheScreenRedUntilTheNextKey) {
+    Platform::Accessibility::SetReducedFlashes(true);
+    const std::string code = keypad->targetPin();
+    const char wrong = code[3] == '1' ? '2' : '1';
+    for (char c : code.substr(0, 3) + wrong)
+        Tap(c);
+    engine.Advance(1.0f);
+    EXPECT_EQ(ScreenColor(), Red) << "a steady change, not a flash";
+    Tap(code[0]);
+    EXPECT_EQ(ScreenColor(), White);
+    for (char c : code.substr(1))
+        Tap(c);
+    EXPECT_EQ(ScreenColor(), Green);
+}
+
+// Without the colours: the last key of a wrong code and of the right one each bring a pulse of
+// their own beside the key's press pulse, which every key gives.
+TEST_F(Keypad, WrongAndRightCodesFeelDifferent) {
+    const std::string code = keypad->targetPin();
+    const char wrong = code[3] == '1' ? '2' : '1';
+    using Platform::HapticImpact;
+    const auto lastKeyPulses = [&](const std::string& taps) {
+        for (size_t i = 0; i + 1 < taps.size(); ++i)
+            Tap(taps[i]);
+        const size_t before = Platform::Haptics::records().size();
+        Tap(taps.back());
+        std::vector<std::pair<HapticImpact, int>> pulses;
+        const auto& records = Platform::Haptics::records();
+        for (size_t i = before; i < records.size(); ++i)
+            pulses.emplace_back(records[i].impulse.type, records[i].impulse.androidMilliseconds);
+        std::sort(pulses.begin(), pulses.end());
+        return pulses;
+    };
+    const auto press = lastKeyPulses(code.substr(0, 1));
+    ASSERT_EQ(press.size(), 1u) << "a key that decides nothing gives its press pulse alone";
+    const auto onWrong = lastKeyPulses(code.substr(1, 2) + wrong);
+    const auto onRight = lastKeyPulses(code);
+    ASSERT_EQ(onWrong.size(), 2u);
+    ASSERT_EQ(onRight.size(), 2u);
+    EXPECT_NE(onWrong, onRight);
+    EXPECT_TRUE(std::count(onWrong.begin(), onWrong.end(), press[0]) == 1 &&
+                std::count(onRight.begin(), onRight.end(), press[0]) == 1);
 }
 
 TEST_F(Keypad, CodesHoldFourDigitsFrom1To8AndShowOnThePaper) {
