@@ -172,3 +172,16 @@ TEST(Install, TheInstalledGameFindsItsContentFromAnyDirectory) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Version, NamesTheGameAndEachLibraryItRunsOn) {
+    const Result r = Bowman("version", "--version");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    for (const char* line : {"bowman 0.", "\nSDL 2.", "\nBullet 3.", "\nOpenAL Soft 1.", "\nOpenSSL 3."})
+        EXPECT_NE(r.output.find(line), std::string::npos) << line << " in\n" << r.output;
+    EXPECT_EQ(r.output.find("unknown"), std::string::npos) << r.output;
+    EXPECT_TRUE(r.events.empty()) << "nothing runs";
+}
+
+} // namespace
