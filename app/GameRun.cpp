@@ -365,6 +365,7 @@ void GameRun::ApplyPause() {
     const bool pause = _chosenPause || _unfocusedPause;
     if (pause == _paused) return;
     _paused = pause;
+    _audio->backend().SetPaused(pause);
     Application::SetFocused(!pause);
     _engine->SetApplicationPaused(pause);
     if (_events) _events->Write("pause", {{"paused", pause}});

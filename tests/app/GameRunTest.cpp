@@ -1,6 +1,7 @@
 // The frame loop of a run, driven pass by pass on a headless engine with an empty scene.
 #include "GameRun.h"
 
+#include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
 
 #include <filesystem>
@@ -56,6 +57,28 @@ TEST(GameRun, RegainingFocusEndsOnlyThePauseThatLosingItBrought) {
         EXPECT_EQ(run.paused(), paused)
             << "case of " << steps.size() << " steps ending with " << steps.back();
     }
+}
+
+// The pause menu asks to hold a pause that losing the focus brought; its resume ends both.
+TEST(GameRun, AHeldPauseOutlastsTheFocusUntilAResumeIsAskedFor) {
+    Options o = Headless();
+    o.frames = 100;
+    GameRun run(o);
+    ASSERT_TRUE(run.OpenDevices());
+    ASSERT_TRUE(run.Frame());
+    run.SetFocused(false);
+    Platform::Application::RequestPause(true);
+    ASSERT_TRUE(run.Frame());
+    run.SetFocused(true);
+    ASSERT_TRUE(run.Frame());
+    EXPECT_TRUE(run.paused());
+    Platform::Application::RequestPause(false);
+    ASSERT_TRUE(run.Frame());
+    EXPECT_FALSE(run.paused());
+    // Taken once: the next pass leaves the game running.
+    ASSERT_TRUE(run.Frame());
+    EXPECT_FALSE(run.paused());
+    EXPECT_EQ(run.Finish(), 0);
 }
 
 } // namespace

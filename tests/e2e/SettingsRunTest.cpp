@@ -130,6 +130,11 @@ TEST(SettingsRun, TheWindowKeepsItsPlacementAndADamagedFileFallsBackWithoutTouch
         EXPECT_EQ(Saved(dir / "data", "CurrentLevel")["val"], 3) << c.name;
         EXPECT_EQ(Saved(dir / "data", "CurrentMoney")["val"], 250.0) << c.name;
         EXPECT_FALSE(fs::exists(dir / "data" / "data.pv.corrupt")) << c.name;
+        // A save from before the settings: each loads with its default.
+        EXPECT_NE(r.output.find("settings: master 100%, effects 100%, vibration on, vibration strength 100%, "
+                                "reduced motion off, reduced flashes off, analytics on"),
+                  std::string::npos)
+            << c.name;
     }
 }
 

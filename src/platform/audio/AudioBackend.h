@@ -48,6 +48,9 @@ public:
     virtual VoiceState State(Voice voice) const = 0;
     // Once per frame, `seconds` of real time after the last call.
     virtual void Advance(float seconds) = 0;
+    // Holds every voice where it is (the game's pause menu) and lets them go on. Outputs that
+    // sound only as Advance moves them on need nothing.
+    virtual void SetPaused(bool paused) { (void)paused; }
     // Writes out what an output that records holds so far; false, with `error` saying why,
     // when it could not be written.
     virtual bool Flush(std::string& error) {

@@ -124,6 +124,13 @@ public:
 
     std::string_view name() const override { return _name; }
     bool audible() const override { return true; }
+    void SetPaused(bool paused) override {
+        // A recording advances only with the engine, so it holds still by itself.
+        if (_recorder || !alcIsExtensionPresent(_device, "ALC_SOFT_pause_device")) return;
+        const auto call = reinterpret_cast<void(ALC_APIENTRY*)(ALCdevice*)>(
+            alcGetProcAddress(_device, paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT"));
+        if (call) call(_device);
+    }
 
     Voice CreateVoice() override {
         Bind();
