@@ -34,11 +34,9 @@ struct Window::Impl {
         }
         return a;
     }
-    void SyncScreen() {
+    void SyncScreen() const {
         const ScreenArea a = Area();
         Screen::SetSize(a.width, a.height);
-        if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN))
-            SDL_GetWindowSize(window, &windowedWidth, &windowedHeight);
     }
     // Window coordinates (top-left origin, in points) to pixels of the game's area,
     // bottom-left origin.
@@ -199,6 +197,8 @@ bool Window::SetFullscreen(bool on) {
         EngineLog::Warning(std::string("Full screen refused: ") + SDL_GetError());
         return false;
     }
+    // Back in a window, at the size it had rather than whatever the display leaves it at.
+    if (!on) SDL_SetWindowSize(_impl->window, _impl->windowedWidth, _impl->windowedHeight);
     _impl->SyncScreen();
     return true;
 }
@@ -250,6 +250,11 @@ WindowEvents Window::PollEvents(InputModule* input) {
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 _impl->SyncScreen();
+                break;
+            case SDL_WINDOWEVENT_RESIZED:
+                // The player's own resizing; full screen's size is not one to open with.
+                if (!fullscreen())
+                    SDL_GetWindowSize(_impl->window, &_impl->windowedWidth, &_impl->windowedHeight);
                 break;
             default:
                 break;

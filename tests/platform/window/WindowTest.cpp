@@ -70,12 +70,17 @@ TEST(Window, ALandscapeWindowShowsAPortraitAreaInItsMiddleAndClicksLandInIt) {
     }
 }
 
-TEST(Window, ItsWindowedSizeIsWhatToOpenWithNextTime) {
+TEST(Window, FullScreenAndBackKeepsTheWindowedSizeToOpenWithNextTime) {
     auto window = Open(800, 600, true);
     ASSERT_TRUE(window);
+    EXPECT_FALSE(window->fullscreen());
+    ASSERT_TRUE(window->SetFullscreen(true));
+    EXPECT_TRUE(window->fullscreen());
+    EXPECT_EQ(window->windowedWidth(), 800) << "full screen is not a size to remember";
+    ASSERT_TRUE(window->SetFullscreen(false));
+    EXPECT_FALSE(window->fullscreen());
     EXPECT_EQ(window->windowedWidth(), 800);
     EXPECT_EQ(window->windowedHeight(), 600);
-    EXPECT_FALSE(window->fullscreen());
 }
 
 } // namespace
