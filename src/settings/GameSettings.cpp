@@ -53,6 +53,11 @@ void GameSettings::OnDisable() {
 
 void GameSettings::Initialize() {
     NorvaneSystem::Initialize();
+    // A hand-edited or damaged save may hold any number: the screen shows, and the engine gets,
+    // one within the range the controls give.
+    for (FloatVariable* v : {_masterVolume.Get(), _effectsVolume.Get(), _hapticStrength.Get()})
+        if (v && !(v->Value() >= 0.0f && v->Value() <= 1.0f))
+            v->SetValEventless(std::isnan(v->Value()) ? 1.0f : Platform::Mathf::Clamp01(v->Value()));
     // The storage system overwrites float and bool variables without a notification.
     Apply();
     Log::Message(Describe());

@@ -124,6 +124,19 @@ TEST_F(SettingsTest, VolumesReachTheWavOutputThroughTheMixerGroupsAtOnce) {
     }
 }
 
+TEST_F(SettingsTest, AVolumeOutOfRangeInTheSaveIsBroughtIntoItAtStartUp) {
+    Engine engine;
+    auto& db = Load(engine);
+    // As the storage system leaves them: overwritten without a notification.
+    Var<FloatVariable>(db, "MasterVolume").SetValEventless(7.5f);
+    Var<FloatVariable>(db, "EffectsVolume").SetValEventless(-2.0f);
+    db.Find<GameSettings>("GameSettings")->Initialize();
+    EXPECT_EQ(Var<FloatVariable>(db, "MasterVolume").Value(), 1.0f);
+    EXPECT_EQ(Var<FloatVariable>(db, "EffectsVolume").Value(), 0.0f);
+    EXPECT_EQ(db.Find<AudioMixerGroup>("Master")->volume, 1.0f);
+    EXPECT_EQ(db.Find<AudioMixerGroup>("SFX")->volume, 0.0f);
+}
+
 TEST_F(SettingsTest, TheHapticsSwitchAndStrengthShowInTheRecords) {
     struct Case {
         bool on;
