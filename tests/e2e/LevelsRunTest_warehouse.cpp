@@ -20,6 +20,7 @@ struct WarehouseLevel {
 const WarehouseLevel Levels[] = {
     {"Level06", 3, 7, true},
     {"Level07", 3, 10, true},
+    {"Level15", 3, 9, false},
 };
 
 std::vector<std::string> Channels(const Result& r) {
