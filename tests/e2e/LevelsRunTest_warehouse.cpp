@@ -21,6 +21,7 @@ const WarehouseLevel Levels[] = {
     {"Level06", 3, 7, true},
     {"Level07", 3, 10, true},
     {"Level15", 3, 9, false},
+    {"Level20", 3, 10, false},
 };
 
 std::vector<std::string> Channels(const Result& r) {
