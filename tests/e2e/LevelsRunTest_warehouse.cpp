@@ -22,6 +22,7 @@ const WarehouseLevel Levels[] = {
     {"Level07", 3, 10, true},
     {"Level15", 3, 9, false},
     {"Level20", 3, 10, false},
+    {"Level25", 5, 20, true},
 };
 
 std::vector<std::string> Channels(const Result& r) {
