@@ -20,7 +20,7 @@ struct WarehouseLevel {
 const WarehouseLevel Levels[] = {
     {"Level06", 3, 7, true},
     {"Level07", 3, 10, true},
-    {"Level15", 3, 9, false},
+    {"Level15", 4, 13, false},
     {"Level20", 3, 10, false},
     {"Level25", 5, 20, true},
 };
