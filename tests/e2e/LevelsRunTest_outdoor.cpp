@@ -94,7 +94,7 @@ TEST_P(OutdoorLevels, AnIdleBowmanDiesWhereShootersWait) {
 INSTANTIATE_TEST_SUITE_P(
     RooftopsAndDesert, OutdoorLevels,
     ::testing::Values(OutdoorLevel{"Level08", 1, 2, false}, OutdoorLevel{"Level09", 3, 8, true},
-                      OutdoorLevel{"Level11", 1, 2, false}, OutdoorLevel{"Level12", 1, 2, false},
+                      OutdoorLevel{"Level11", 3, 7, true}, OutdoorLevel{"Level12", 3, 8, true},
                       OutdoorLevel{"Level16", 3, 8, true}, OutdoorLevel{"Level17", 3, 8, true},
                       OutdoorLevel{"Level21", 3, 10, true}, OutdoorLevel{"Level22", 3, 9, true},
                       OutdoorLevel{"Level26", 4, 13, true}, OutdoorLevel{"Level27", 4, 12, true}),
