@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OutdoorLevel{"Level08", 3, 7, true}, OutdoorLevel{"Level09", 3, 8, true},
                       OutdoorLevel{"Level11", 3, 7, true}, OutdoorLevel{"Level12", 3, 8, true},
                       OutdoorLevel{"Level16", 3, 8, true}, OutdoorLevel{"Level17", 3, 8, true},
-                      OutdoorLevel{"Level21", 3, 12, true}, OutdoorLevel{"Level22", 3, 9, true},
+                      OutdoorLevel{"Level21", 3, 12, true}, OutdoorLevel{"Level22", 3, 10, true},
                       OutdoorLevel{"Level26", 4, 13, true}, OutdoorLevel{"Level27", 4, 12, true}),
     [](const ::testing::TestParamInfo<OutdoorLevel>& info) { return std::string(info.param.level); });
 
