@@ -21,6 +21,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UITypes.h"
 #include "player/PlayerTypes.h"
+#include "roadtools/RoadtoolsTypes.h"
 #include "settings/SettingsTypes.h"
 #include "tutorial/TutorialTypes.h"
 #include "ui/UITypes.h"
@@ -70,6 +71,7 @@ void RegisterGameTypes() {
     Bowman::RegisterEnvironmentTypes();
     Bowman::RegisterTutorialTypes();
     Bowman::RegisterSettingsTypes();
+    Bowman::RegisterRoadtoolsTypes();
     std::vector<std::string>& gameplay = GameplayTypes();
     gameplay.clear();
     std::vector<const Platform::TypeInfo*> components;

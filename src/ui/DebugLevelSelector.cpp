@@ -28,17 +28,25 @@ void DebugLevelSelector::DescribeContent(Platform::TypeBuilder<DebugLevelSelecto
     t.Field("_levelHandler", &DebugLevelSelector::_levelHandler);
     t.Field("_levelButton", &DebugLevelSelector::_levelButton);
     t.Field("_parent", &DebugLevelSelector::_parent);
+    t.Field("_columns", &DebugLevelSelector::_columns);
 }
 
 void DebugLevelSelector::Awake() {
     LevelHandler* handler = _levelHandler.Get();
-    if (!handler || !_levelButton || !_parent) {
+    if (!handler || !_levelButton || (!_parent && _columns.empty())) {
         Log::Error("the level selector needs its level handler, button template and parent", name());
         return;
     }
     const auto& levels = handler->GetLevels();
+    const size_t rows =
+        _columns.empty() ? levels.size() : (levels.size() + _columns.size() - 1) / _columns.size();
     for (size_t i = 0; i < levels.size(); ++i) {
-        Platform::SceneObject& copy = sceneObject().scene().Instantiate(*_levelButton, &_parent->transform());
+        Platform::SceneObject* parent = _columns.empty() ? _parent.Get() : _columns[i / rows].Get();
+        if (!parent) {
+            Log::Error("a column of the level selector is gone", name());
+            return;
+        }
+        Platform::SceneObject& copy = sceneObject().scene().Instantiate(*_levelButton, &parent->transform());
         copy.SetActive(true);
         auto* button = copy.GetComponent<LevelButton>();
         if (!button) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Norvane::Game::Debug {
 
@@ -42,6 +43,9 @@ private:
     Platform::Ref<Platform::SceneObject> _levelButton;
     // Where the buttons are created (its transform).
     Platform::Ref<Platform::SceneObject> _parent;
+    // When set, the buttons fill these in turn, top to bottom, instead of `_parent`, so a long
+    // catalogue fits on the screen.
+    std::vector<Platform::Ref<Platform::SceneObject>> _columns;
 };
 
 } // namespace Norvane::Game::Debug

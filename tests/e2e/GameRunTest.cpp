@@ -223,15 +223,15 @@ TEST(Game, DISABLED_TheShippedContentUsesEveryGameplayComponent) {
 }
 
 TEST(Game, AContentTypeTheGameDoesNotRegisterFailsTheCheckByName) {
-    // The road-building tools' types live in a library the game does not register.
+    // A type no library of the game registers.
     const fs::path dir = FreshDir("unregistered-content");
     WriteFile(dir / "game.json", R"({ "assets": ["props.json"] })");
     WriteFile(dir / "props.json", R"({ "assets": [
-  { "type": "Template", "name": "Road", "components": [ { "type": "CurvedRoad" } ] } ] })");
+  { "type": "Template", "name": "Road", "components": [ { "type": "RoadPainter" } ] } ] })");
 
     const Result r = Bowman("unregistered", "--check-content --content '" + dir.string() + "'");
     EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_NE(r.output.find("props.json: /assets/0/components/0/type: unknown type \"CurvedRoad\""),
+    EXPECT_NE(r.output.find("props.json: /assets/0/components/0/type: unknown type \"RoadPainter\""),
               std::string::npos)
         << r.output;
 }

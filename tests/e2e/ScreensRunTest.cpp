@@ -30,7 +30,7 @@ TEST(ScreensRun, TheDebugMenuOpensByItsOptionOrByFiveQuickTapsInTheCornerAndSpaw
     std::string taps;
     for (double at : {0.3, 0.9, 1.5, 2.0, 2.1, 2.2, 2.3, 2.4})
         taps += R"({"at": )" + std::to_string(at) + R"(, "tap": [20, 940]})" + "\n";
-    taps += R"({"at": 3.0, "tap": "Canvas/Game Screens/Debug Menu/Content/Selector/List/Template"})"
+    taps += R"({"at": 3.0, "tap": "Canvas/Game Screens/Debug Menu/Content/Selector/List/Column 1/Template"})"
             "\n";
     const fs::path script = WriteFile(dir / "taps.jsonl", taps);
     const Result r = Bowman("debug-gesture", "--headless --seconds 3.5 --script '" + script.string() + "'");

@@ -106,6 +106,39 @@ TEST(RoadTool, LanesMakeACurvedRoadWithReferencesToItsMarkers) {
     EXPECT_EQ(node["children"][2]["children"][2]["position"], OrderedJson::parse("[2.0, 0.0, 4.0]"));
 }
 
+TEST(RoadTool, TheMiddleLaneIsWalkedSurfacedMarkerByMarkerAndKeepsTheCurveItWasLaidAlong) {
+    const OrderedJson node =
+        Road(R"({"spacing": 2, "walk": "@Waypoints", "piece": "RoadPiece", "keepCurve": true,
+        "lanes": {"leftLaneCurve": {"anchors": [[-2, 0], [-2, 6]]},
+                  "middleLaneCurve": {"points": [[0, 0], [0, 3], [2, 5], [5, 6]]},
+                  "rightLaneCurve": {"anchors": [[2, 0], [2, 6]]}}})",
+             RoadOptions{"Level"});
+    EXPECT_EQ(ChildNames(node),
+              (std::vector<std::string>{"Left lane", "Middle lane", "Right lane", "Curve", "Surface"}));
+    const OrderedJson& middle = node["children"][1];
+    EXPECT_EQ(middle["components"],
+              OrderedJson::parse(R"([{"type": "ReferenceSetter", "_reference": "@Waypoints"}])"));
+    const OrderedJson& pieces = node["children"][4]["children"];
+    ASSERT_EQ(pieces.size(), middle["children"].size());
+    ASSERT_GT(pieces.size(), 3u);
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(pieces[i]["template"], "@RoadPiece");
+        EXPECT_EQ(pieces[i]["name"], "Piece " + std::to_string(i));
+        EXPECT_EQ(pieces[i].value("position", OrderedJson()),
+                  middle["children"][i].value("position", OrderedJson()));
+        EXPECT_EQ(pieces[i].value("rotation", OrderedJson()),
+                  middle["children"][i].value("rotation", OrderedJson()));
+    }
+    const OrderedJson& curve = node["children"][3]["components"];
+    ASSERT_EQ(curve.size(), 2u);
+    EXPECT_EQ(curve[0]["type"], "BezierCurve");
+    EXPECT_EQ(curve[0]["path"]["points"].size(), 4u);
+    EXPECT_EQ(curve[1]["type"], "PathPlacerCurvedRoad");
+    EXPECT_EQ(curve[1]["_bezierCurve"], "#Level/Road/Curve:BezierCurve");
+    EXPECT_EQ(curve[1]["_curveGO"], "#Level/Road/Middle lane");
+    EXPECT_EQ(curve[1]["spacing"], 2.0);
+}
+
 TEST(RoadTool, TheNodeLoadsAsContentWithItsReferencesResolved) {
     const OrderedJson node = Road(R"({"name": "Road", "spacing": 1.5, "rotation": [0, 30, 0], "lanes": {
         "leftLaneCurve": {"anchors": [[-2, 0], [-2, 6.5]]},
@@ -151,6 +184,10 @@ TEST(RoadTool, BadInputNamesFileAndPlace) {
         {R"({"path": {"anchors": [[0, 0], [1, 0]]}, "spaceing": 1})", "road.json: /spaceing: unknown key"},
         {R"({"lanes": {"leftLaneCurve": {"anchors": [[0, 0], [1, 0]]}}})",
          "road.json: /lanes: missing \"middleLaneCurve\""},
+        {R"({"walk": "Waypoints", "piece": "RoadPiece", "path": {"anchors": [[0, 0], [1, 0]]}})",
+         "road.json: \"walk\" with \"piece\" or \"keepCurve\" needs \"lanes\""},
+        {R"({"piece": "@", "path": {"anchors": [[0, 0], [1, 0]]}})",
+         "road.json: /piece: expected an asset name"},
         {R"({"position": [1, 2], "path": {"anchors": [[0, 0], [1, 0]]}})",
          "road.json: /position: expected [x, y, z], found a list"},
         // Settings that once hung the tool.

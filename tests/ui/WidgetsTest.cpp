@@ -225,6 +225,28 @@ TEST_F(Widgets, TheDebugSelectorListsTheCatalogueAndSpawnsAnyEntry) {
     EXPECT_EQ(Shown(*handler), std::vector<std::string>{"Vault"});
 }
 
+TEST_F(Widgets, TheDebugSelectorFillsItsColumnsInCatalogueOrder) {
+    Canvas(R"({"name": "Debug", "components": [{"type": "RectTransform"},
+        {"type": "DebugLevelSelector", "_levelHandler": "@LevelHandler", "_levelButton": "#Canvas/Debug/Template",
+         "_columns": ["#Canvas/Debug/Left", "#Canvas/Debug/Right"]}],
+      "children": [
+        {"name": "Template", "active": false, "components": [{"type": "RectTransform"}, {"type": "Image"},
+           {"type": "Button"}, {"type": "LevelButton", "_text": "#Canvas/Debug/Template/Label:Text"}],
+         "children": [{"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
+        {"name": "Left", "components": [{"type": "RectTransform"}]},
+        {"name": "Right", "components": [{"type": "RectTransform"}]}]})");
+    Frames(1);
+    const char* columns[] = {"Debug/Left", "Debug/Right"};
+    const char* names[] = {"Street", "Vault"};
+    for (int i = 0; i < 2; ++i) {
+        Platform::Transform& column = Object(columns[i]).transform();
+        ASSERT_EQ(column.childCount(), 1) << columns[i];
+        Platform::SceneObject& b = column.GetChild(0)->sceneObject();
+        EXPECT_EQ(b.GetComponentInChildren<Platform::Text>()->text(), names[i]);
+        EXPECT_EQ(b.GetComponent<Norvane::Game::Debug::LevelButton>()->level(), i);
+    }
+}
+
 TEST_F(Widgets, ResettingProgressAsksFirstThenStartsOverFromTheFirstLevel) {
     Canvas(Node("Reset", R"({"type": "Image"}, {"type": "Button"},
         {"type": "ResetProgressButton", "_popupEvent": "@OnPopup", "_popupCloseEvent": "@OnPopupClose",

@@ -118,11 +118,52 @@ std::vector<Platform::Ref<SceneObject>> Markers(const SceneObject& lane) {
     return out;
 }
 
+// "Waypoints" or "@Waypoints": the name of an asset the node will refer to.
+std::string AssetName(const Input& value) {
+    std::string name = value.String();
+    if (!name.empty() && name[0] == '@') name.erase(0, 1);
+    if (name.empty()) value.Fail("expected an asset name");
+    return name;
+}
+
+// The curve the markers were laid along and its placer, kept under the node so the road can
+// be laid again where it was drawn.
+void KeepCurve(Platform::Scene& scene, SceneObject& node, const BezierPath& path, const Settings& settings,
+               SceneObject& markers) {
+    SceneObject& curve = scene.CreateObject("Curve", &node.transform());
+    auto& bezier = curve.AddComponent<BezierCurvedRoad::BezierCurve>();
+    bezier.path = path;
+    for (Vector3& p : bezier.path.points)
+        p = node.transform().rotation() * p;
+    bezier.subdivisions = settings.subdivisions;
+    auto& placer = curve.AddComponent<BezierCurvedRoad::PathPlacerCurvedRoad>();
+    placer._bezierCurve = bezier;
+    placer._useBezier = settings.useBezier;
+    placer.spacing = settings.spacing;
+    placer.resolution = settings.resolution;
+    placer._curveGO = markers;
+}
+
+// An instance of `piece` at every marker of `row`, so the road's surface follows its curve.
+OrderedJson Surface(const OrderedJson& row, const std::string& markerName, const std::string& piece) {
+    OrderedJson surface = {{"name", "Surface"}, {"children", OrderedJson::array()}};
+    for (const OrderedJson& marker : row["children"]) {
+        const std::string name = marker["name"].get<std::string>();
+        if (name.rfind(markerName + " ", 0) != 0) continue;
+        OrderedJson instance = {{"template", "@" + piece},
+                                {"name", "Piece " + name.substr(markerName.size() + 1)}};
+        for (const char* key : {"position", "rotation"})
+            if (marker.contains(key)) instance[key] = marker[key];
+        surface["children"].push_back(std::move(instance));
+    }
+    return surface;
+}
+
 } // namespace
 
 OrderedJson GenerateRoad(const Input& input, const RoadOptions& options) {
     input.ExpectKeys({"name", "position", "rotation", "mode", "spacing", "resolution", "subdivisions",
-                      "markerName", "path", "lanes"});
+                      "markerName", "path", "lanes", "walk", "piece", "keepCurve"});
     Settings settings;
     if (input.Has("mode")) {
         const std::string mode = input["mode"].String();
@@ -137,6 +178,13 @@ OrderedJson GenerateRoad(const Input& input, const RoadOptions& options) {
     if (settings.subdivisions < 1) input["subdivisions"].Fail("expected an integer of at least 1");
     settings.markerName = input.String("markerName", settings.markerName);
     if (input.Has("path") == input.Has("lanes")) input.Fail("expected either \"path\" or \"lanes\"");
+    const std::string walk = input.Has("walk") ? AssetName(input["walk"]) : "";
+    const std::string piece = input.Has("piece") ? AssetName(input["piece"]) : "";
+    const bool keepCurve = input.Boolean("keepCurve", false);
+    // A walk visits every object below its group, so the row it walks must hold markers only.
+    if (!walk.empty() && input.Has("path") && (!piece.empty() || keepCurve))
+        input.Fail(
+            "\"walk\" with \"piece\" or \"keepCurve\" needs \"lanes\": a single row is the node itself");
 
     const char* laneKeys[] = {"leftLaneCurve", "middleLaneCurve", "rightLaneCurve"};
     std::vector<BezierPath> paths;
@@ -166,6 +214,7 @@ OrderedJson GenerateRoad(const Input& input, const RoadOptions& options) {
         node.transform().SetLocalRotation(Platform::Euler(input["rotation"].Point(0.0f, false)));
 
     Platform::LogCapture log;
+    SceneObject* walked = &node;
     if (paths.size() == 1) {
         LayRow(scene, node, paths[0], settings, node);
     } else {
@@ -177,11 +226,20 @@ OrderedJson GenerateRoad(const Input& input, const RoadOptions& options) {
             SceneObject& lane = scene.CreateObject(laneNames[k], &node.transform());
             LayRow(scene, node, paths[k], settings, lane);
             *lists[k] = Markers(lane);
+            if (k == 1) walked = &lane;
         }
     }
+    if (keepCurve) KeepCurve(scene, node, paths.size() == 1 ? paths[0] : paths[1], settings, *walked);
     for (const auto& line : log.Lines())
         if (line.level == Platform::LogLevel::Error) input.Fail(line.text);
-    return NodeJson(node, templateRoot);
+    OrderedJson out = NodeJson(node, templateRoot);
+    OrderedJson& row = paths.size() == 1 ? out : out["children"][1];
+    if (!walk.empty()) {
+        if (!row.contains("components")) row["components"] = OrderedJson::array();
+        row["components"].push_back({{"type", "ReferenceSetter"}, {"_reference", "@" + walk}});
+    }
+    if (!piece.empty()) out["children"].push_back(Surface(row, settings.markerName, piece));
+    return out;
 }
 
 } // namespace BowmanTools

@@ -10,9 +10,14 @@
 //     "resolution": 1,              how finely the bezier mode walks a segment (default 1)
 //     "subdivisions": 20,           polyline pieces per segment (default 20)
 //     "markerName": "Point",        markers are named "<markerName> <index>" (default "Point")
-//     "path": PATH }                one row of markers, or instead
-//     "lanes": { "leftLaneCurve": PATH, "middleLaneCurve": PATH, "rightLaneCurve": PATH }
+//     "path": PATH,                 one row of markers, or instead
+//     "lanes": { "leftLaneCurve": PATH, "middleLaneCurve": PATH, "rightLaneCurve": PATH },
 //                                   a road: three rows and a CurvedRoad component listing them
+//     "walk": "Waypoints",          the walked row (the middle lane) publishes itself into this
+//                                   shared reference, so a walker follows the markers
+//     "piece": "RoadPiece",         a "Surface" of instances of this template, one at each
+//                                   marker of the walked row
+//     "keepCurve": true }           a "Curve" child keeps the bezier curve and its placer
 // PATH is {"anchors": [[x, z], ...], "autoSetControlPoints": true, "isClosed": false,
 // "height": 0}, edited as a bezier road path in the ground plane, or {"points": [...],
 // "isClosed": false} with every anchor and control given ([x, z] or [x, y, z]), anchors at every

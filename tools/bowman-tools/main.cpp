@@ -35,9 +35,12 @@ int main(int argc, char** argv) {
     "resolution": 1,          how finely the bezier mode walks a segment
     "subdivisions": 20,       polyline pieces per segment
     "markerName": "Point",    markers are named "<markerName> <index>"
-    "path": PATH }            one row of markers, or instead
-    "lanes": { "leftLaneCurve": PATH, "middleLaneCurve": PATH, "rightLaneCurve": PATH }
+    "path": PATH,             one row of markers, or instead
+    "lanes": { "leftLaneCurve": PATH, "middleLaneCurve": PATH, "rightLaneCurve": PATH },
                               three rows and a CurvedRoad component listing them
+    "walk": "Waypoints",      the walked row (the middle lane) publishes itself there
+    "piece": "RoadPiece",     a "Surface" of this template's instances, one at each marker
+    "keepCurve": true }       a "Curve" child keeps the curve and its placer
   PATH: {"anchors": [[x, z], ...], "autoSetControlPoints": true, "isClosed": false, "height": 0}
         or {"points": [[x, z] or [x, y, z], ...], "isClosed": false} with every control given.
   Positions are relative to the node.)");
