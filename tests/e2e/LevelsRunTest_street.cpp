@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
     Street, StreetLevels,
     ::testing::Values(StreetLevel{"Level01", 2, 5, true}, StreetLevel{"Level02", 1, 2, true},
                       StreetLevel{"Level03", 3, 8, true}, StreetLevel{"Level04", 3, 9, true},
-                      StreetLevel{"Level13", 1, 2, false}, StreetLevel{"Level18", 3, 11, true},
+                      StreetLevel{"Level13", 2, 6, true}, StreetLevel{"Level18", 3, 11, true},
                       StreetLevel{"Level23", 3, 11, true}, StreetLevel{"Level29", 5, 19, true}),
     [](const auto& info) { return std::string(info.param.level); });
 
