@@ -1,5 +1,5 @@
 // The street levels played by the bots through the executable: the perfect one clears each in
-// its encounters' order, and an idle one loses every street level that has a shooter.
+// its encounters' order, and an idle one loses each (every street level has a shooter).
 #include "E2eSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +12,6 @@ struct StreetLevel {
     const char* level; // template
     size_t groups;
     size_t enemies;
-    bool shooters;
 };
 
 std::ostream& operator<<(std::ostream& os, const StreetLevel& l) {
@@ -77,7 +76,7 @@ TEST_P(StreetLevels, ThePerfectBotClearsEachEncounterInTurnAndCompletesTheLevel)
     EXPECT_LT(kills.back(), complete[0]);
 }
 
-TEST_P(StreetLevels, TimeSlowsForAnIdlePlayerAndShootersKillHim) {
+TEST_P(StreetLevels, TimeSlowsForAnIdlePlayerAndTheShootersKillHim) {
     const StreetLevel& l = GetParam();
     const int entry = CatalogueEntry(l.level);
     const Result r =
@@ -88,20 +87,18 @@ TEST_P(StreetLevels, TimeSlowsForAnIdlePlayerAndShootersKillHim) {
     const auto slow = Lines(r, "OnSlowMotionStart");
     ASSERT_FALSE(slow.empty());
     EXPECT_LT(Lines(r, "OnStart").at(0), slow[0]);
-    // ...and where shooters stand, they kill him.
+    // ...and the shooters kill him.
     const auto results = r.OfKind("result");
     ASSERT_EQ(results.size(), 1u) << r.output;
-    if (!l.shooters) return;
     EXPECT_EQ(results[0]["result"], "failed");
     EXPECT_TRUE(Lines(r, "OnLevelComplete").empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Street, StreetLevels,
-    ::testing::Values(StreetLevel{"Level01", 2, 5, true}, StreetLevel{"Level02", 1, 2, true},
-                      StreetLevel{"Level03", 3, 8, true}, StreetLevel{"Level04", 3, 9, true},
-                      StreetLevel{"Level13", 2, 6, true}, StreetLevel{"Level18", 3, 11, true},
-                      StreetLevel{"Level23", 3, 11, true}, StreetLevel{"Level29", 5, 19, true}),
-    [](const auto& info) { return std::string(info.param.level); });
+INSTANTIATE_TEST_SUITE_P(Street, StreetLevels,
+                         ::testing::Values(StreetLevel{"Level01", 2, 5}, StreetLevel{"Level02", 1, 2},
+                                           StreetLevel{"Level03", 3, 8}, StreetLevel{"Level04", 3, 9},
+                                           StreetLevel{"Level13", 2, 6}, StreetLevel{"Level18", 3, 11},
+                                           StreetLevel{"Level23", 3, 11}, StreetLevel{"Level29", 5, 19}),
+                         [](const auto& info) { return std::string(info.param.level); });
 
 } // namespace
