@@ -1,6 +1,7 @@
 #include "platform/render/GLCameraPass.h"
 
 #include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderModule.h"
@@ -17,24 +18,6 @@ namespace Platform::GLDetail {
 namespace {
 
 constexpr int ShadowMapSize = 1536;
-
-struct Frustum {
-    std::array<Vector4, 6> planes;
-    explicit Frustum(const Matrix4x4& m) {
-        const Matrix4x4 t = glm::transpose(m);
-        planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
-        for (Vector4& p : planes)
-            p /= glm::length(Vector3(p));
-    }
-    bool Visible(const Bounds& b) const {
-        for (const Vector4& p : planes) {
-            const Vector3 n(p);
-            const float r = glm::dot(b.extents, glm::abs(n));
-            if (glm::dot(n, b.center) + p.w < -r) return false;
-        }
-        return true;
-    }
-};
 
 SurfaceMode ModeOf(ShaderKind kind) {
     switch (kind) {
@@ -142,15 +125,21 @@ bool CameraPass::Init(std::string& error) {
     return true;
 }
 
+void CameraPass::SetPointLightLimit(int limit) {
+    _pointLightLimit = std::clamp(limit, 0, MaxPointLights);
+}
+
 void CameraPass::Draw(const RenderModule& world, const Camera& camera, int width, int height,
                       const Layer2D& world2D, RenderStats& stats) {
     _width = width;
     _height = height;
     const RenderView view = ViewOf(camera);
     const RenderSettings& settings = RenderSettings::Current();
+    const Matrix4x4 viewProjection = view.projection * view.view;
+    const Frustum frustum(viewProjection);
     _items.clear();
     world.Collect(view, _items);
-    ChooseLights(world);
+    ChooseLights(world, view, frustum);
 
     const ShadowFilter shadows = ShadowsOf(settings);
     Matrix4x4 lightViewProjection(1.0f);
@@ -162,9 +151,8 @@ void CameraPass::Draw(const RenderModule& world, const Camera& camera, int width
     gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
     gl.Viewport(_originX, _originY, _width, _height);
     Clear(camera);
-    const Matrix4x4 viewProjection = view.projection * view.view;
     SetFrameUniforms(view, settings, viewProjection, lightViewProjection, shadows);
-    SortVisible(view, viewProjection);
+    SortVisible(view, frustum);
 
     gl.Enable(GL_DEPTH_TEST);
     gl.DepthFunc(GL_LEQUAL);
@@ -205,16 +193,22 @@ RenderView CameraPass::ViewOf(const Camera& camera) const {
     return view;
 }
 
-void CameraPass::ChooseLights(const RenderModule& world) {
+void CameraPass::ChooseLights(const RenderModule& world, const RenderView& view, const Frustum& frustum) {
     _sun = nullptr;
-    _points.clear();
+    _localLights.clear();
+    _localSources.clear();
     for (const Light* l : world.lights()) {
         if (l->type == LightType::Directional) {
             if (!_sun || l->intensity > _sun->intensity) _sun = l;
-        } else if (static_cast<int>(_points.size()) < MaxPointLights) {
-            _points.push_back(l);
+            continue;
         }
+        const float strongest = std::max({l->color.r, l->color.g, l->color.b});
+        _localLights.push_back({.position = l->transform().position(),
+                                .range = l->range,
+                                .brightness = l->intensity * strongest});
+        _localSources.push_back(l);
     }
+    PickLocalLights(_localLights, frustum, view.position, _pointLightLimit, _picks);
 }
 
 ShadowFilter CameraPass::ShadowsOf(const RenderSettings& settings) const {
@@ -314,17 +308,18 @@ void CameraPass::SetFrameUniforms(const RenderView& view, const RenderSettings& 
     std::array<Vector4, MaxPointLights> positionRange{};
     std::array<Vector3, MaxPointLights> colour{};
     std::array<Vector4, MaxPointLights> spot{};
-    for (size_t i = 0; i < _points.size(); ++i) {
-        const Light& l = *_points[i];
-        positionRange[i] = Vector4(l.transform().position(), std::max(l.range, 1e-3f));
-        colour[i] = Vector3(l.color) * l.intensity;
+    for (size_t i = 0; i < _picks.size(); ++i) {
+        const LocalLightPick& pick = _picks[i];
+        const Light& l = *_localSources[static_cast<size_t>(pick.index)];
+        positionRange[i] = Vector4(_localLights[static_cast<size_t>(pick.index)].position, l.range);
+        colour[i] = Vector3(l.color) * (l.intensity * pick.weight);
         // A cosine below -1 marks a point light, which has no cone.
         spot[i] = l.type == LightType::Spot
                       ? Vector4(Normalized(l.transform().forward()),
                                 std::cos(glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f)))
                       : Vector4(0.0f, 0.0f, 1.0f, -2.0f);
     }
-    gl.Uniform1i(_sceneUniforms.pointCount, static_cast<GLint>(_points.size()));
+    gl.Uniform1i(_sceneUniforms.pointCount, static_cast<GLint>(_picks.size()));
     gl.Uniform4fv(_sceneUniforms.pointPositionRange, MaxPointLights, glm::value_ptr(positionRange[0]));
     gl.Uniform3fv(_sceneUniforms.pointColor, MaxPointLights, glm::value_ptr(colour[0]));
     gl.Uniform4fv(_sceneUniforms.pointSpot, MaxPointLights, glm::value_ptr(spot[0]));
@@ -335,10 +330,9 @@ void CameraPass::SetFrameUniforms(const RenderView& view, const RenderSettings& 
                  settings.fogDensity);
 }
 
-void CameraPass::SortVisible(const RenderView& view, const Matrix4x4& viewProjection) {
+void CameraPass::SortVisible(const RenderView& view, const Frustum& frustum) {
     _opaque.clear();
     _blended.clear();
-    const Frustum frustum(viewProjection);
     const Vector3 forward = view.rotation * Vectors::forward;
     for (const DrawItem& item : _items) {
         const Bounds b = item.mesh->bounds().Transformed(item.model);

@@ -6,6 +6,7 @@
 #include "platform/render/GLPass2D.h"
 #include "platform/render/GLProgram.h"
 #include "platform/render/GLShaders.h"
+#include "platform/render/LightSelection.h"
 #include "platform/render/Renderer.h"
 
 #include <string>
@@ -34,6 +35,8 @@ public:
     // Draws into the default framebuffer of `width` × `height` pixels.
     void Draw(const RenderModule& world, const Camera& camera, int width, int height, const Layer2D& world2D,
               RenderStats& stats);
+    // Point and spot lights that light one view; clamped to what the shader holds.
+    void SetPointLightLimit(int limit);
     // Where that area starts in the framebuffer, in pixels.
     void SetOrigin(int x, int y) {
         _originX = x;
@@ -59,8 +62,8 @@ private:
     using Sorted = std::vector<std::pair<float, const DrawItem*>>;
 
     RenderView ViewOf(const Camera& camera) const;
-    // The brightest directional light, and the first point and spot lights up to the limit.
-    void ChooseLights(const RenderModule& world);
+    // The brightest directional light, and the point and spot lights that light most of the view.
+    void ChooseLights(const RenderModule& world, const RenderView& view, const Frustum& frustum);
     ShadowFilter ShadowsOf(const RenderSettings& settings) const;
     // The sun's view of a square around what the camera sees, snapped to whole texels.
     Matrix4x4 LightViewProjection(const RenderView& view, const RenderSettings& settings) const;
@@ -70,7 +73,7 @@ private:
                           const Matrix4x4& viewProjection, const Matrix4x4& lightViewProjection,
                           ShadowFilter shadows);
     // Splits what is in the view into opaque (near to far) and blended (far to near) draws.
-    void SortVisible(const RenderView& view, const Matrix4x4& viewProjection);
+    void SortVisible(const RenderView& view, const Frustum& frustum);
     void SetMaterial(const DrawItem& item);
     void DrawOne(const DrawItem& item, RenderStats& stats);
     void DrawSky(const RenderView& view, const RenderSettings& settings);
@@ -90,7 +93,11 @@ private:
     std::vector<DrawItem> _items;
     Sorted _opaque, _blended;
     const Light* _sun = nullptr;
-    std::vector<const Light*> _points;
+    std::vector<LocalLight> _localLights;
+    // The component of each entry of _localLights.
+    std::vector<const Light*> _localSources;
+    std::vector<LocalLightPick> _picks;
+    int _pointLightLimit = MaxPointLights;
 };
 
 } // namespace Platform::GLDetail

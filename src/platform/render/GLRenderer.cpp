@@ -46,7 +46,9 @@ constexpr Color SideFill{0.035f, 0.04f, 0.05f, 1.0f};
 
 class GLRenderBackend final : public RenderBackend {
 public:
-    explicit GLRenderBackend(Window& window) : _window(window) {}
+    GLRenderBackend(Window& window, const GLRenderOptions& options) : _window(window) {
+        _cameraPass.SetPointLightLimit(options.pointLights);
+    }
     // The passes and caches free their GL objects in the window's context.
     ~GLRenderBackend() override { _window.MakeCurrent(); }
 
@@ -169,8 +171,9 @@ bool GLRenderBackend::SaveScreenshot(const std::string& path, std::string& error
 
 } // namespace
 
-std::unique_ptr<RenderBackend> CreateGLRenderBackend(Window& window, std::string& error) {
-    auto backend = std::make_unique<GLRenderBackend>(window);
+std::unique_ptr<RenderBackend> CreateGLRenderBackend(Window& window, std::string& error,
+                                                     const GLRenderOptions& options) {
+    auto backend = std::make_unique<GLRenderBackend>(window, options);
     if (!backend->Init(error)) return nullptr;
     return backend;
 }

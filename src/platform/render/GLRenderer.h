@@ -10,7 +10,13 @@ namespace Platform {
 
 class Window;
 
+struct GLRenderOptions {
+    // Point and spot lights that light one view (up to 16): those that light most of it.
+    int pointLights = 8;
+};
+
 // Draws into `window`'s context (current on this thread); null with the reason in `error`.
-std::unique_ptr<RenderBackend> CreateGLRenderBackend(Window& window, std::string& error);
+std::unique_ptr<RenderBackend> CreateGLRenderBackend(Window& window, std::string& error,
+                                                     const GLRenderOptions& options = {});
 
 } // namespace Platform

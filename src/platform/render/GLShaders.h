@@ -12,8 +12,8 @@ enum class ShadowFilter : int { None = 0, Hard = 1, Soft = 2 };
 // How distance fades into the fog colour (uFogMode).
 enum class FogShading : int { None = 0, Linear = 1, Exponential = 2, ExponentialSquared = 3 };
 
-// Point and spot lights one draw takes into account.
-constexpr int MaxPointLights = 8;
+// The most point and spot lights one draw can take into account (the shader's arrays).
+constexpr int MaxPointLights = 16;
 
 // "#version 330 core" and the #defines of the constants above; compiled ahead of each source.
 const std::string& ShaderPrelude();

@@ -125,6 +125,37 @@ TEST_F(GLRender, PointAndSpotLightsReachAsFarAsTheirRangeAndCone) {
     ExpectNear(At(camera.WorldToScreenPoint({3, 0, 2})), {0, 0, 0}, 2, "outside the cone, within range");
 }
 
+// Twelve lamps down a hall, listed far to near: the draw takes the ones near the camera and
+// leaves the far end dark.
+TEST_F(GLRender, LampsNearTheCameraLightTheFloorWhenMoreStandInARowThanADrawTakes) {
+    SceneObject& env = engine->scene().CreateObject("Environment");
+    RenderSettings& rs = env.AddComponent<RenderSettings>();
+    rs.ambientSkyColor = rs.ambientGroundColor = Color(0, 0, 0, 1);
+    Camera& camera = AddCamera({0, 7, -6}, {32, 0, 0});
+    camera.clearFlags = CameraClearFlags::SolidColor;
+    camera.backgroundColor = Color(0, 0, 0, 1);
+    Material& white = AddMaterial({1, 1, 1, 1});
+    AddShape(PrimitiveType::Plane, {0, 0, 16}, {1, 1, 4}, white);
+    const int Lamps = GLRenderOptions{}.pointLights + 4;
+    constexpr float Spacing = 3.0f;
+    for (int i = Lamps - 1; i >= 0; --i) {
+        SceneObject& lamp = engine->scene().CreateObject("Lamp");
+        lamp.transform().SetPosition({0, 1, Spacing * static_cast<float>(i)});
+        Light& l = lamp.AddComponent<Light>();
+        l.type = LightType::Point;
+        l.range = 2.5f;
+    }
+    Frame();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GT(At(camera.WorldToScreenPoint({0, 0, Spacing * static_cast<float>(i)})).r, 60)
+            << "under lamp " << i << ", near the camera";
+    for (int i = Lamps - 3; i < Lamps; ++i) {
+        const Vector3 floor = camera.WorldToScreenPoint({0, 0, Spacing * static_cast<float>(i)});
+        ASSERT_LT(floor.y, static_cast<float>(h - 2)) << "lamp " << i << " stands in view";
+        ExpectNear(At(floor), {0, 0, 0}, 2, "under a far lamp");
+    }
+}
+
 TEST_F(GLRender, FogBlendsDistantSurfacesIntoTheFogColour) {
     SceneObject& env = engine->scene().CreateObject("Environment");
     RenderSettings& rs = env.AddComponent<RenderSettings>();
