@@ -46,6 +46,10 @@ FogShading FogOf(const RenderSettings& s) {
     return FogShading::None;
 }
 
+float SpotHalfAngle(const Light& l) {
+    return std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f;
+}
+
 void DrawSubMesh(const Mesh::SubMesh& sm) {
     gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.count), GL_UNSIGNED_INT,
                     reinterpret_cast<void*>(static_cast<uintptr_t>(sm.start) * sizeof(uint32_t)));
@@ -202,10 +206,13 @@ void CameraPass::ChooseLights(const RenderModule& world, const RenderView& view,
             if (!_sun || l->intensity > _sun->intensity) _sun = l;
             continue;
         }
-        const float strongest = std::max({l->color.r, l->color.g, l->color.b});
-        _localLights.push_back({.position = l->transform().position(),
-                                .range = l->range,
-                                .brightness = l->intensity * strongest});
+        const float brightness = l->intensity * std::max({l->color.r, l->color.g, l->color.b});
+        const Vector3 position = l->transform().position();
+        _localLights.push_back(
+            l->type == LightType::Spot
+                ? SpotReach(position, Normalized(l->transform().forward()), l->range, SpotHalfAngle(*l),
+                            brightness)
+                : LocalLight{.position = position, .range = l->range, .brightness = brightness});
         _localSources.push_back(l);
     }
     PickLocalLights(_localLights, frustum, view.position, _pointLightLimit, _picks);
@@ -311,12 +318,11 @@ void CameraPass::SetFrameUniforms(const RenderView& view, const RenderSettings& 
     for (size_t i = 0; i < _picks.size(); ++i) {
         const LocalLightPick& pick = _picks[i];
         const Light& l = *_localSources[static_cast<size_t>(pick.index)];
-        positionRange[i] = Vector4(_localLights[static_cast<size_t>(pick.index)].position, l.range);
+        positionRange[i] = Vector4(l.transform().position(), l.range);
         colour[i] = Vector3(l.color) * (l.intensity * pick.weight);
         // A cosine below -1 marks a point light, which has no cone.
         spot[i] = l.type == LightType::Spot
-                      ? Vector4(Normalized(l.transform().forward()),
-                                std::cos(glm::radians(std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f)))
+                      ? Vector4(Normalized(l.transform().forward()), std::cos(glm::radians(SpotHalfAngle(l))))
                       : Vector4(0.0f, 0.0f, 1.0f, -2.0f);
     }
     gl.Uniform1i(_sceneUniforms.pointCount, static_cast<GLint>(_picks.size()));

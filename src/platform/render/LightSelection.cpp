@@ -1,6 +1,7 @@
 #include "platform/render/LightSelection.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Platform {
 namespace {
@@ -14,6 +15,19 @@ float SmoothStep(float edge0, float edge1, float x) {
 }
 
 } // namespace
+
+LocalLight SpotReach(const Vector3& apex, const Vector3& axis, float range, float halfAngle,
+                     float brightness) {
+    const float cosine = std::cos(glm::radians(std::clamp(halfAngle, 0.0f, 90.0f)));
+    // A narrow cone's sphere passes through the apex and the rim; a wide one's is the rim's circle.
+    if (cosine >= std::sqrt(0.5f)) {
+        const float radius = range / (2.0f * cosine);
+        return {.position = apex + axis * radius, .range = radius, .brightness = brightness};
+    }
+    return {.position = apex + axis * (range * cosine),
+            .range = range * std::sqrt(1.0f - cosine * cosine),
+            .brightness = brightness};
+}
 
 float LocalLightScore(const LocalLight& light, const Vector3& eye) {
     const Vector3 d = light.position - eye;

@@ -26,6 +26,11 @@ struct LocalLightPick {
     float weight = 1.0f;
 };
 
+// A spot light as the choice sees it: the smallest sphere around its cone, from `apex` along the
+// unit `axis` for `range` metres, `halfAngle` degrees wide each side.
+LocalLight SpotReach(const Vector3& apex, const Vector3& axis, float range, float halfAngle,
+                     float brightness);
+
 // How much of the view from `eye` a light lights: its brightness times how large its reach
 // looks from there (1 inside the reach, falling as the square of the distance far away).
 float LocalLightScore(const LocalLight& light, const Vector3& eye);
