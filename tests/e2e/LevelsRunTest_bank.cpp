@@ -98,7 +98,7 @@ TEST_P(BankLevels, ThePerfectBotClearsEachEncounterInOrderAndCompletes) {
 INSTANTIATE_TEST_SUITE_P(Shipped, BankLevels,
                          testing::Values(BankLevel{"Level05", 2, 5}, BankLevel{"Level10", 3, 7},
                                          BankLevel{"Level14", 3, 9}, BankLevel{"Level19", 3, 9},
-                                         BankLevel{"Level24", 4, 11}, BankLevel{"Level28", 5, 17},
+                                         BankLevel{"Level24", 4, 12}, BankLevel{"Level28", 5, 17},
                                          BankLevel{"Level30", 5, 17}),
                          [](const testing::TestParamInfo<BankLevel>& info) {
                              return std::string(info.param.level);
