@@ -25,7 +25,9 @@ void UI_BankHeistText::OnDisable() {
 }
 
 void UI_BankHeistText::OnLevelChanged() {
-    SetText(HeistText(_currentLevel->Value()));
+    // The stored number counts from 0 and the level label from 1; the counter follows the label,
+    // so the fourteenth level shows 14 / 14.
+    SetText(HeistText(_currentLevel->Value() + 1));
 }
 
 } // namespace Norvane::Game::UI

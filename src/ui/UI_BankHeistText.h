@@ -1,5 +1,6 @@
 #pragma once
-// The heist counter: the catalogue holds fourteen heists, so level numbers wrap into 1..14.
+// The heist counter: the catalogue holds fourteen heists, so level numbers wrap into 1..14. It
+// counts the level as the level label shows it (the stored number plus one).
 #include "core/ReactiveVariable.h"
 #include "platform/content/ContentType.h"
 #include "platform/scene/Ref.h"

@@ -142,6 +142,30 @@ TEST_F(Loot, ThePickingAnimationTakesEachLootObjectAndTheLastRaisesAlarmStop) {
     EXPECT_EQ(objects[2]->transform().position(), where);
 }
 
+// A bowman who left an enemy behind is still aiming when the alarm starts; he must still put the
+// bow down and take the loot, or the heist never ends.
+TEST_F(Loot, ABowmanStillAimingTakesTheLootAndStopsTheAlarm) {
+    for (const bool right : {true, false}) {
+        SCOPED_TRACE(right ? "aiming right" : "aiming left");
+        Platform::SceneObject& loot = Place("Loot");
+        Platform::SceneObject& player = SpawnPlayer({0, 0, -1});
+        auto* heist = player.GetComponent<PlayerHeistController>();
+        auto* animator = player.GetComponent<Platform::Animator>();
+        animator->SetBool("RightSide", right);
+        animator->SetBool("IsAttacking", true);
+        engine.Advance(0.5f);
+        ASSERT_EQ(animator->GetCurrentAnimatorStateInfo().name, right ? "AimRight" : "AimLeft");
+
+        int& stops = CountRaises("OnAlarmStop");
+        Channel("OnAlarmStart").Invoke();
+        engine.Advance(4.0f);
+        EXPECT_EQ(heist->currentObject(), 3);
+        EXPECT_EQ(stops, 1);
+        engine.scene().DestroyImmediate(player);
+        engine.scene().DestroyImmediate(loot);
+    }
+}
+
 TEST_F(Loot, WithNoLootTheAlarmIsNeverStoppedByThePlayer) {
     Place("EmptyLoot");
     Platform::SceneObject& player = SpawnPlayer({0, 0, -1});

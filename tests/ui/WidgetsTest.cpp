@@ -38,14 +38,15 @@ TEST_F(Widgets, TheHeistCounterWrapsLevelNumbersIntoFourteenAndWaitsForAChange) 
                             {"type": "UI_BankHeistText", "_currentLevel": "@CurrentLevel"})"));
     Frames(2);
     EXPECT_EQ(TextOf("Heist"), "authored");
+    // The stored number counts from 0: stored 13 is the level labelled 14.
     struct Case {
-        int32_t level;
+        int32_t stored;
         const char* text;
-    } cases[] = {{1, "BANK HEIST 1 / 14"},   {14, "BANK HEIST 14 / 14"}, {15, "BANK HEIST 1 / 14"},
-                 {28, "BANK HEIST 14 / 14"}, {29, "BANK HEIST 1 / 14"},  {0, "BANK HEIST 0 / 14"}};
+    } cases[] = {{0, "BANK HEIST 1 / 14"},   {13, "BANK HEIST 14 / 14"}, {14, "BANK HEIST 1 / 14"},
+                 {27, "BANK HEIST 14 / 14"}, {28, "BANK HEIST 1 / 14"},  {-1, "BANK HEIST 0 / 14"}};
     for (const Case& c : cases) {
-        level->SetValue(c.level);
-        EXPECT_EQ(TextOf("Heist"), c.text) << c.level;
+        level->SetValue(c.stored);
+        EXPECT_EQ(TextOf("Heist"), c.text) << c.stored;
     }
     Object("Heist").SetActive(false);
     level->SetValue(3);
