@@ -110,6 +110,23 @@ struct Size {
     int width, height;
 };
 
+// The game's content with its catalogue filled to thirty entries (the levels that exist, over
+// again), so the screens are seen with the finished game's level list.
+fs::path ContentWithThirtyLevels(const fs::path& dir) {
+    const fs::path content = dir / "content";
+    fs::copy(fs::path(BOWMAN_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+    const fs::path startup = content / "assets" / "startup.json";
+    auto json = nlohmann::json::parse(ReadAll(startup));
+    for (auto& asset : json["assets"]) {
+        if (!asset.contains("_levels")) continue;
+        auto& levels = asset["_levels"];
+        for (size_t i = 0; levels.size() < 30; ++i)
+            levels.push_back(levels[i]);
+    }
+    std::ofstream(startup) << json.dump(1);
+    return content;
+}
+
 class Screens : public ::testing::TestWithParam<Size> {};
 
 TEST_P(Screens, EveryScreenFitsTheSafeAreaAndShowsEveryTextWhole) {
@@ -138,7 +155,8 @@ TEST_P(Screens, EveryScreenFitsTheSafeAreaAndShowsEveryTextWhole) {
         RenderModule& render = engine.AddModule<RenderModule>(std::move(backend));
         render.SetDrawEveryFrame(false);
         auto& db = engine.AddModule<Content::AssetDatabase>();
-        ASSERT_TRUE(db.Load(fs::path(BOWMAN_SOURCE_DIR) / "content"));
+        ASSERT_TRUE(db.Load(ContentWithThirtyLevels(dir)));
+        ASSERT_EQ(db.Find<Norvane::Game::LevelHandler>("LevelHandler")->GetLevels().size(), 30u);
         ASSERT_TRUE(db.LoadScene(db.firstScene(), engine.scene()));
         ASSERT_EQ(Screen::width(), size.width);
         engine.Advance(1.0f);

@@ -362,7 +362,7 @@ TEST_F(Variants, AMoveOnEventGoesByItsLocalDirectionTimesTheDistanceOnRealTime) 
 }
 
 TEST_F(Variants, AnimationSpeedFollowsSlowMotionAndAnEndDuringTheStartDelayBringsItBackToOne) {
-    SceneObject& enemy = Child(Spawn("ReactiveEnemy", {0, 0, 0}), "Enemy");
+    SceneObject& enemy = Spawn("Enemy", {0, 0, 0});
     Animator& animator = AnimatorOf(enemy);
     const int speed = EnemyAnimationController::AnimSpeed;
     Channel("OnSlowMotionStart").Invoke();
@@ -390,14 +390,17 @@ TEST_F(Variants, AnimationSpeedFollowsSlowMotionAndAnEndDuringTheStartDelayBring
     EXPECT_FALSE(animator.enabled()) << "a dead enemy is not resumed";
 }
 
-TEST_F(Variants, TheOutlineShowsWhenThePlayerComesNearAndGoesAtDeath) {
-    SceneObject& enemy = Child(Spawn("ReactiveEnemy", {0, 0, 0}), "Enemy");
-    auto& outline = Get<Outline>(Child(enemy, "Body"));
-    EXPECT_FALSE(outline.enabled());
-    Enter(Get<EnemyOutlineController>(enemy));
-    EXPECT_TRUE(outline.enabled());
-    Kill(enemy);
-    EXPECT_FALSE(outline.enabled());
+TEST_F(Variants, EveryEnemyKindIsOutlinedWhenThePlayerComesNearAndLosesItAtDeath) {
+    float x = 0.0f;
+    for (const char* kind : {"Enemy", "Shooter", "Stabber"}) {
+        SceneObject& enemy = Spawn(kind, {x += 6.0f, 0, 0});
+        auto& outline = Get<Outline>(Child(enemy, "Body"));
+        EXPECT_FALSE(outline.enabled()) << kind;
+        Enter(Get<EnemyOutlineController>(enemy));
+        EXPECT_TRUE(outline.enabled()) << kind;
+        Kill(enemy);
+        EXPECT_FALSE(outline.enabled()) << kind;
+    }
 }
 
 TEST_F(Variants, AShieldedLimbTakesNoDamageUntilTheShieldBreaks) {
@@ -472,7 +475,7 @@ TEST_F(Variants, TheBlendShapeDrawTruncatesBothEnds) {
         EXPECT_EQ(lo, c.low) << c.interval.x << ".." << c.interval.y;
         EXPECT_EQ(hi, c.high) << c.interval.x << ".." << c.interval.y;
     }
-    SceneObject& enemy = Child(Spawn("ReactiveEnemy", {0, 0, 0}), "Enemy");
+    SceneObject& enemy = Spawn("Enemy", {0, 0, 0});
     engine.Tick(Engine::TestFrame);
     const float w = Get<SkinnedMeshRenderer>(Child(enemy, "Body")).GetBlendShapeWeight(0);
     EXPECT_EQ(w, std::floor(w));

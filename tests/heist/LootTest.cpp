@@ -142,27 +142,35 @@ TEST_F(Loot, ThePickingAnimationTakesEachLootObjectAndTheLastRaisesAlarmStop) {
     EXPECT_EQ(objects[2]->transform().position(), where);
 }
 
-// A bowman who left an enemy behind is still aiming when the alarm starts; he must still put the
-// bow down and take the loot, or the heist never ends.
-TEST_F(Loot, ABowmanStillAimingTakesTheLootAndStopsTheAlarm) {
-    for (const bool right : {true, false}) {
-        SCOPED_TRACE(right ? "aiming right" : "aiming left");
+// A group left alive keeps the bowman aiming as he walks into the vault; the loot must still be
+// taken, or the alarm rings on and the level never ends.
+TEST_F(Loot, TheLootIsTakenWhateverTheBowmanWasDoingWhenTheAlarmStarts) {
+    struct Case {
+        const char* what;
+        bool attacking, right, walking;
+    } cases[] = {{"standing", false, false, false},
+                 {"aiming left", true, false, false},
+                 {"aiming right", true, true, false},
+                 {"aiming left on the move", true, false, true},
+                 {"aiming right on the move", true, true, true}};
+    int& stops = CountRaises("OnAlarmStop");
+    for (const Case& c : cases) {
         Platform::SceneObject& loot = Place("Loot");
         Platform::SceneObject& player = SpawnPlayer({0, 0, -1});
-        auto* heist = player.GetComponent<PlayerHeistController>();
         auto* animator = player.GetComponent<Platform::Animator>();
-        animator->SetBool("RightSide", right);
-        animator->SetBool("IsAttacking", true);
+        animator->SetBool("Started", c.walking);
+        animator->SetBool("RightSide", c.right);
+        animator->SetBool("IsAttacking", c.attacking);
         engine.Advance(0.5f);
-        ASSERT_EQ(animator->GetCurrentAnimatorStateInfo().name, right ? "AimRight" : "AimLeft");
-
-        int& stops = CountRaises("OnAlarmStop");
+        animator->SetBool("Started", false);
+        const int before = stops;
         Channel("OnAlarmStart").Invoke();
         engine.Advance(4.0f);
-        EXPECT_EQ(heist->currentObject(), 3);
-        EXPECT_EQ(stops, 1);
-        engine.scene().DestroyImmediate(player);
-        engine.scene().DestroyImmediate(loot);
+        EXPECT_EQ(player.GetComponent<PlayerHeistController>()->currentObject(), 3) << c.what;
+        EXPECT_EQ(stops, before + 1) << c.what;
+        engine.scene().Destroy(player);
+        engine.scene().Destroy(loot);
+        engine.AdvanceFrames(1);
     }
 }
 

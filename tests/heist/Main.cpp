@@ -1,5 +1,6 @@
 // Registers the content types the tests use, in layer order, as a program does.
 #include "audio/AudioTypes.h"
+#include "camera/CameraTypes.h"
 #include "core/CoreTypes.h"
 #include "environment/EnvironmentTypes.h"
 #include "gameflow/GameflowTypes.h"
@@ -11,6 +12,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/ui/UITypes.h"
+#include "ui/UITypes.h"
 
 #include <gmock/gmock.h>
 
@@ -26,7 +28,10 @@ int main(int argc, char** argv) {
     Bowman::RegisterGameflowTypes();
     Bowman::RegisterAudioTypes();
     Bowman::RegisterEnvironmentTypes();
+    Bowman::RegisterCameraTypes();
     Bowman::RegisterHeistTypes();
+    // The vault's sign and camera triggers are the ui/ and camera/ folders' types.
+    Bowman::RegisterUITypes();
     testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

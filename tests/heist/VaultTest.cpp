@@ -3,6 +3,7 @@
 #include "platform/animation/SkinnedMeshRenderer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Text.h"
 
 using namespace HeistTest;
 using Platform::Vector3;
@@ -89,6 +90,15 @@ TEST_F(Vault, TheHandComesInAfterThePinZoomAndLeavesWhenTheVaultOpens) {
     engine.Advance(0.12f);
     EXPECT_FALSE(hand.activeSelf());
     EXPECT_FALSE(mesh->enabled());
+}
+
+TEST_F(Vault, TheBoardOverTheDoorCountsTheMoneyOnlyOnceItMoves) {
+    Platform::Transform* board = vault->transform().Find("Take Board/Text");
+    ASSERT_TRUE(board);
+    auto* text = board->sceneObject().GetComponent<Platform::Text>();
+    EXPECT_EQ(text->text(), "VAULT");
+    db.Find<FloatVariable>("DisplayedMoney")->SetValue(1250.0f);
+    EXPECT_EQ(text->text(), "$1,250.00");
 }
 
 } // namespace

@@ -194,11 +194,15 @@ TEST(CheckContent, CountsTheComponentsOfWhatTheContentReaches) {
         const char* settings; // the asset's fields
         const char* probe;    // the scene component's fields
         bool healthUsed;
+        const char* children = ""; // what the scene's object holds
     };
     const Case cases[] = {
         {"template named by an asset", R"("prefab": "@Spawned")", R"("asset": "@S")", true},
         {"object inside a template named by the scene", "", R"("object": "@Spawned/Body")", true},
         {"template nothing names", "", R"("asset": "@S")", false},
+        // As the screens sit in the main scene: a template's copy deep in the scene's tree.
+        {"template placed under the scene's objects", "", R"("asset": "@S")", true,
+         R"(, "children": [ { "name": "Canvas", "children": [ { "template": "@Spawned", "name": "Screens" } ] } ])"},
     };
     const std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("bowman-usage-" + std::to_string(::getpid()));
@@ -212,7 +216,7 @@ TEST(CheckContent, CountsTheComponentsOfWhatTheContentReaches) {
   { "type": "Template", "name": "Spawned", "children": [ { "name": "Body", "components": [ { "type": "TestHealth" } ] } ] } ] })";
         std::ofstream(dir / "scenes/main.json")
             << R"({ "objects": [ { "name": "Systems", "components": [ { "type": "TestProbe", )" << c.probe
-            << " } ] } ] }";
+            << " } ]" << c.children << " } ] }";
         const Content::CheckResult r = Content::CheckContent(dir);
         EXPECT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors[0].ToString());
         EXPECT_TRUE(r.componentTypesUsed.contains("TestProbe"));
