@@ -182,7 +182,7 @@ bool Autoplay::TypeCode(InputModule& input, double now) {
         const Norvane::Game::VaultKey* key = ref.Get();
         if (!key || !key->isActiveAndEnabled() || key->keyValue() != std::string(1, code[_typed])) continue;
         const std::optional<Vector2> at = ScreenPositionOf(key->sceneObject());
-        if (!at || !Inside(*at)) return false;
+        if (!at) return false;
         input.Tap(*at);
         ++_typed;
         _lastKey = now;
@@ -198,7 +198,7 @@ bool Autoplay::TapButton(InputModule& input, double now) {
         if (!button || !Shown(*button)) continue;
         const std::optional<Vector2> at = ScreenPositionOf(button->sceneObject());
         // A screen slid away keeps its buttons, off the edge.
-        if (!at || !Inside(*at)) continue;
+        if (!at) continue;
         input.Tap(*at);
         _lastButtonTap = now;
         return true;
@@ -356,7 +356,7 @@ std::optional<std::pair<SceneObject*, Vector2>> Autoplay::ChooseProp(double now)
             return Distance(e, at) <= barrel->radius();
         });
         if (static_cast<size_t>(inBlast) >= BarrelCrowd)
-            if (std::optional<Vector2> p = ScreenPositionOf(*o); p && Inside(*p)) return std::pair(o, *p);
+            if (std::optional<Vector2> p = ScreenPositionOf(*o); p) return std::pair(o, *p);
     }
     for (const auto& ref : _traps) {
         SceneObject* o = ref.Get();
@@ -368,7 +368,7 @@ std::optional<std::pair<SceneObject*, Vector2>> Autoplay::ChooseProp(double now)
             return e.y < w.y && Distance(Vector3(e.x, 0.0f, e.z), Vector3(w.x, 0.0f, w.z)) <= WeightReach;
         });
         if (below)
-            if (std::optional<Vector2> p = ScreenPositionOf(*o); p && Inside(*p)) return std::pair(o, *p);
+            if (std::optional<Vector2> p = ScreenPositionOf(*o); p) return std::pair(o, *p);
     }
     return std::nullopt;
 }
