@@ -311,18 +311,29 @@ std::optional<Autoplay::Aim> Autoplay::FollowHint(double now) {
     for (const Ref<TutorialTargetGroup>& ref : _tutorials) {
         const TutorialTargetGroup* group = ref.Get();
         SceneObject* hint = group ? group->currentStepGO() : nullptr;
-        const EnemyController* enemy = hint ? group->hintedEnemy() : nullptr;
-        EnemyDamageHandler* damage = enemy ? enemy->GetComponent<EnemyDamageHandler>() : nullptr;
-        if (!damage || damage->isDead()) continue;
+        if (!hint) continue;
         _hintWaitFrom = -1.0;
         if (_hint.Get() != hint) {
             _hint = hint;
             _hintAt = now;
         }
-        if (!CanFire() && now - _hintAt < HintPatience) return std::nullopt;
-        const std::optional<Vector2> head = OnScreen(damage->GetHitPoint(Above));
-        if (!head) continue;
-        return Aim{Ref<EnemyDamageHandler>(damage), *head, {}};
+        const EnemyController* enemy = group->hintedEnemy();
+        EnemyDamageHandler* damage = enemy ? enemy->GetComponent<EnemyDamageHandler>() : nullptr;
+        const std::optional<Vector2> head =
+            damage && !damage->isDead() ? OnScreen(damage->GetHitPoint(Above)) : std::nullopt;
+        const bool patient = now - _hintAt < HintPatience;
+        if (head) {
+            if (!CanFire() && patient) return std::nullopt;
+            return Aim{Ref<EnemyDamageHandler>(damage), *head, {}};
+        }
+        if (patient) return std::nullopt;
+        // Its enemy died or went out of sight under the hint: a touch on the hint still moves
+        // the tutorial on, where waiting would leave the action paused for good.
+        _hintAt = now;
+        const Transform* pointer =
+            hint->transform().childCount() > 0 ? hint->transform().GetChild(0) : nullptr;
+        const std::optional<Vector2> at = pointer ? ScreenPositionOf(pointer->sceneObject()) : std::nullopt;
+        return Aim{{}, at ? *at : Vector2(Screen::width() * 0.5f, Screen::height() * 0.5f), {}};
     }
     return std::nullopt;
 }
@@ -401,7 +412,7 @@ void Autoplay::Shoot(InputModule& input, double now) {
     _tapped.Reset();
     std::erase_if(_propsHit, [&](const auto& p) { return !p.first || now - p.second > ArrowGrace; });
     if (std::optional<Aim> hint = FollowHint(now)) {
-        if (!Casually(*hint, now) || UnderAButton(hint->point)) return;
+        if ((hint->enemy && !Casually(*hint, now)) || UnderAButton(hint->point)) return;
         input.Tap(hint->point);
         _tapped = hint->enemy;
         _tappedAt = now;
