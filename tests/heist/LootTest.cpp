@@ -142,6 +142,23 @@ TEST_F(Loot, ThePickingAnimationTakesEachLootObjectAndTheLastRaisesAlarmStop) {
     EXPECT_EQ(objects[2]->transform().position(), where);
 }
 
+TEST_F(Loot, ABowmanStillAimingAtAnEnemyLeftBehindPicksTheLootToo) {
+    // An encounter not cleared leaves the bow drawn; the picking must not wait for a clear that
+    // can no longer come, or the heist never ends.
+    Place("Loot");
+    Platform::SceneObject& player = SpawnPlayer({0, 0, -1});
+    auto* animator = player.GetComponent<Platform::Animator>();
+    int& stops = CountRaises("OnAlarmStop");
+    animator->SetBool(Platform::Animator::StringToHash("RightSide"), true);
+    animator->SetBool(Platform::Animator::StringToHash("IsAttacking"), true);
+    engine.Advance(0.5f);
+    ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo().IsName("AimRight"));
+    Channel("OnAlarmStart").Invoke();
+    engine.Advance(4.0f);
+    EXPECT_EQ(stops, 1) << "all the loot taken";
+    EXPECT_FALSE(animator->GetBool(PlayerHeistController::IsPicking));
+}
+
 TEST_F(Loot, WithNoLootTheAlarmIsNeverStoppedByThePlayer) {
     Place("EmptyLoot");
     Platform::SceneObject& player = SpawnPlayer({0, 0, -1});
