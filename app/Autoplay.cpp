@@ -345,7 +345,6 @@ bool Autoplay::PropAimedAt(const SceneObject* prop) const {
 
 std::optional<std::pair<SceneObject*, Vector2>> Autoplay::ChooseProp(double now) {
     std::erase_if(_propsHit, [&](const auto& p) { return !p.first || now - p.second > ArrowGrace; });
-    auto aimedAt = [&](const SceneObject* o) { return PropAimedAt(o); };
     std::vector<Vector3> enemies;
     for (const Ref<TargetGroup>& ref : _groups) {
         const TargetGroup* group = ref.Get();
@@ -361,7 +360,7 @@ std::optional<std::pair<SceneObject*, Vector2>> Autoplay::ChooseProp(double now)
     for (const auto& ref : _barrels) {
         SceneObject* o = ref.Get();
         const ExplosiveBarrel* barrel = o ? o->GetComponent<ExplosiveBarrel>() : nullptr;
-        if (!barrel || barrel->exploded() || !o->activeInHierarchy() || aimedAt(o)) continue;
+        if (!barrel || barrel->exploded() || !o->activeInHierarchy() || PropAimedAt(o)) continue;
         const Vector3 at = o->transform().position();
         const auto inBlast = std::count_if(enemies.begin(), enemies.end(), [&](const Vector3& e) {
             return Distance(e, at) <= barrel->radius();
@@ -373,7 +372,7 @@ std::optional<std::pair<SceneObject*, Vector2>> Autoplay::ChooseProp(double now)
         SceneObject* o = ref.Get();
         const WeightTrap* trap = o ? o->GetComponent<WeightTrap>() : nullptr;
         const SceneObject* weight = trap ? trap->weight() : nullptr;
-        if (!weight || !o->activeInHierarchy() || aimedAt(o)) continue;
+        if (!weight || !o->activeInHierarchy() || PropAimedAt(o)) continue;
         const Vector3 w = weight->transform().position();
         const bool below = std::any_of(enemies.begin(), enemies.end(), [&](const Vector3& e) {
             return e.y < w.y && Distance(Vector3(e.x, 0.0f, e.z), Vector3(w.x, 0.0f, w.z)) <= WeightReach;

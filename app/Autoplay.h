@@ -1,7 +1,8 @@
 #pragma once
 // The --autoplay bot: plays as a good player would, through the input path a finger takes. It
-// reads the scene to choose its taps (buttons of the screens, the heads of the active group's
-// enemies) and queues them into the input module; it never calls game code to win.
+// reads the scene to choose its taps (buttons of the screens, the tutorial's hints, the heads of
+// the active group's enemies, props, breakables in the way, the vault's keys) and queues them
+// into the input module; it never calls game code to win.
 #include "platform/math/Math.h"
 #include "platform/math/Random.h"
 #include "platform/scene/Ref.h"
