@@ -33,7 +33,8 @@ TEST(VariantLevels, TapsAtTheRopeClimberAndTheWallHangEnemyClearTheRopeAndWallLe
     EXPECT_EQ(levels[0]["result"], "complete");
 }
 
-TEST(VariantLevels, TapsAtTheHeadsClearTheCarTheShieldsAndTheAdvanceAndDescentLevels) {
+// The opening encounter of each level is its variant's own; the levels go on with more.
+TEST(VariantLevels, TapsAtTheHeadsClearTheOpeningCarShieldsAndAdvanceAndDescentEncounters) {
     struct Case {
         const char* what;
         const char* level;
@@ -68,15 +69,13 @@ TEST(VariantLevels, TapsAtTheHeadsClearTheCarTheShieldsAndTheAdvanceAndDescentLe
                       "\n";
         const fs::path taps = WriteFile(dir / "taps.jsonl", script);
         const Result r = BowmanIn(dir, "--headless --fast --seed 3 " + LevelOption(c.level) +
-                                           " --seconds 14 --script '" + taps.string() + "'");
+                                           " --seconds 8 --script '" + taps.string() + "'");
         ASSERT_EQ(r.exitCode, 0) << r.output;
         EXPECT_EQ(r.Raises("OnTouchDown").size(), c.taps.size()) << "every tap reached the input area";
         EXPECT_EQ(r.OfKind("shot").size(), c.shots);
         EXPECT_EQ(r.OfKind("death").size(), 2u);
-        EXPECT_EQ(r.Raises("OnTargetGroupClear").size(), 1u);
-        const auto levels = r.OfKind("level");
-        ASSERT_EQ(levels.size(), 1u);
-        EXPECT_EQ(levels[0]["result"], "complete");
+        EXPECT_EQ(r.Raises("OnTargetGroupClear").size(), 1u) << "the encounter is cleared";
+        EXPECT_TRUE(r.OfKind("playerHit").empty());
     }
 }
 
