@@ -3,11 +3,14 @@
 #include "Script.h"
 #include "enemies/EnemyDamageHandler.h"
 #include "environment/ExplosiveBarrel.h"
+#include "environment/FragmentedObject.h"
 #include "environment/WeightTrap.h"
 #include "gameflow/TargetGroup.h"
 #include "heist/VaultKey.h"
 #include "heist/VaultPinHandler.h"
-#include "platform/animation/Animator.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Button.h"
@@ -18,6 +21,8 @@
 #include "platform/window/Screen.h"
 #include "player/PlayerAttack.h"
 #include "player/PlayerMovement.h"
+#include "player/PlayerRotationController.h"
+#include "tutorial/TutorialTargetGroup.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,7 +34,9 @@ using namespace Platform;
 using Norvane::Game::Enemy::EnemyController;
 using Norvane::Game::Enemy::EnemyDamageHandler;
 using Norvane::Game::Enemy::TargetGroup;
+using Norvane::Game::Environment::FragmentedObject;
 using Norvane::Game::Player::PlayerAttack;
+using Norvane::Game::Tutorial::TutorialTargetGroup;
 
 namespace {
 
@@ -133,6 +140,16 @@ void Autoplay::Gather(Scene& scene) {
     _traps.clear();
     for (auto* t : scene.FindObjectsOfType<Norvane::Game::Environment::WeightTrap>(true))
         _traps.emplace_back(&t->sceneObject());
+    _breakables.clear();
+    _pieces.clear();
+    for (FragmentedObject* b : scene.FindObjectsOfType<FragmentedObject>(true))
+        _breakables.emplace_back(b);
+    _tutorials.clear();
+    for (TutorialTargetGroup* t : scene.FindObjectsOfType<TutorialTargetGroup>(true))
+        _tutorials.emplace_back(t);
+    _hint.Reset();
+    _hintWaitFrom = -1.0;
+    _hintsGivenUp = false;
     _inFlight.clear();
     _tapped.Reset();
     _gathered = true;
@@ -165,7 +182,7 @@ bool Autoplay::TypeCode(InputModule& input, double now) {
         const Norvane::Game::VaultKey* key = ref.Get();
         if (!key || !key->isActiveAndEnabled() || key->keyValue() != std::string(1, code[_typed])) continue;
         const std::optional<Vector2> at = ScreenPositionOf(key->sceneObject());
-        if (!at || !Inside(*at)) return false;
+        if (!at) return false;
         input.Tap(*at);
         ++_typed;
         _lastKey = now;
@@ -181,7 +198,7 @@ bool Autoplay::TapButton(InputModule& input, double now) {
         if (!button || !Shown(*button)) continue;
         const std::optional<Vector2> at = ScreenPositionOf(button->sceneObject());
         // A screen slid away keeps its buttons, off the edge.
-        if (!at || !Inside(*at)) continue;
+        if (!at) continue;
         input.Tap(*at);
         _lastButtonTap = now;
         return true;
@@ -191,10 +208,7 @@ bool Autoplay::TapButton(InputModule& input, double now) {
 
 bool Autoplay::CanFire() const {
     const PlayerAttack* attack = _attack.Get();
-    if (!attack || attack->shotPending()) return false;
-    const Animator* animator = attack->sceneObject().GetComponentInChildren<Animator>(true);
-    static const int attacking = Animator::StringToHash("IsAttacking");
-    return animator && animator->GetBool(attacking);
+    return attack && attack->ready();
 }
 
 std::optional<Autoplay::Aim> Autoplay::ChooseTarget(double now) {
@@ -210,19 +224,127 @@ std::optional<Autoplay::Aim> Autoplay::ChooseTarget(double now) {
             const bool flying = std::any_of(_inFlight.begin(), _inFlight.end(),
                                             [&](const InFlight& f) { return f.enemy.Get() == damage; });
             if (flying) continue;
-            if (const std::optional<Vector2> head = OnScreen(damage->GetHitPoint(Above)))
-                return Aim{Ref<EnemyDamageHandler>(damage), *head};
+            const std::optional<Vector2> head = OnScreen(damage->GetHitPoint(Above));
+            if (!head || AwaitsHint(*enemy, now)) continue;
+            if (std::optional<Aim> aim = ThroughTheWay(damage, *head, now)) return aim;
         }
     }
     return std::nullopt;
 }
 
+std::optional<Autoplay::Aim> Autoplay::ThroughTheWay(EnemyDamageHandler* enemy, const Vector2& head,
+                                                     double now) {
+    const Ref<EnemyDamageHandler> target(enemy);
+    std::optional<Vector2> points[] = {head, OnScreen(enemy->GetHitPoint(Below))};
+    std::optional<Aim> breakFirst;
+    bool wait = false;
+    for (const std::optional<Vector2>& point : points) {
+        if (!point) continue;
+        const Blocker b = InTheWay(*point, now);
+        if (!b.breakable) return Aim{target, *point, {}};
+        SceneObject* whole = &b.breakable->sceneObject();
+        // Shot a moment ago: what is behind waits for its arrow and its pieces to fall.
+        if (PropAimedAt(whole) || (b.breakable->destroyed() && !b.settled))
+            wait = true;
+        else if (!b.breakable->destroyed() && !breakFirst)
+            breakFirst = Aim{target, *point, Ref<SceneObject>(whole)};
+    }
+    if (wait) return std::nullopt;
+    // Pieces at rest over the head and the body: the arrow may still find a gap.
+    return breakFirst ? breakFirst : Aim{target, head, {}};
+}
+
+Autoplay::Blocker Autoplay::InTheWay(const Vector2& point, double now) {
+    const PlayerAttack* attack = _attack.Get();
+    const auto* aim =
+        attack ? attack->GetComponent<Norvane::Game::Player::PlayerRotationController>() : nullptr;
+    const Camera* camera = Camera::main();
+    if (!aim || !camera) return {};
+    // The touch's own ray: what it meets first is what the arrow flies at.
+    RaycastHit hit;
+    if (!Physics::Raycast(camera->ScreenPointToRay(Vector3(point.x, point.y, 0.0f)), hit,
+                          Norvane::Game::Player::PlayerRotationController::RayLength, aim->touchLayers(),
+                          QueryTriggerInteraction::Ignore))
+        return {};
+    const Collider* collider = hit.collider.Get();
+    if (!collider) return {};
+    const Transform& met = collider->transform();
+    for (const Ref<FragmentedObject>& ref : _breakables) {
+        FragmentedObject* breakable = ref.Get();
+        if (!breakable) continue;
+        if (met.IsChildOf(breakable->transform())) return {breakable, false};
+        const SceneObject* pieces = breakable->fragments();
+        if (pieces && met.IsChildOf(pieces->transform())) {
+            const Rigidbody* body = hit.rigidbody.Get();
+            const bool moving = body && !body->isKinematic() && !body->IsSleeping() &&
+                                Distance(body->velocity(), Vector3(0.0f)) > SettledSpeed;
+            // A bounce stops a piece for an instant: at rest means still for a while.
+            auto seen = std::find_if(_pieces.begin(), _pieces.end(),
+                                     [&](const Pieces& p) { return p.breakable.Get() == breakable; });
+            if (seen == _pieces.end()) seen = _pieces.insert(seen, {Ref(breakable), now, now});
+            if (moving) seen->lastMoving = now;
+            // Pieces caught on something may jitter for ever; they are not waited for long.
+            return {breakable, now - seen->lastMoving > SettleTime || now - seen->firstSeen > PiecesWait};
+        }
+    }
+    return {};
+}
+
+bool Autoplay::AwaitsHint(const EnemyController& enemy, double now) {
+    if (_hintsGivenUp) return false;
+    for (const Ref<TutorialTargetGroup>& ref : _tutorials) {
+        const TutorialTargetGroup* group = ref.Get();
+        if (!group || group->complete() || group->currentStepGO()) continue;
+        const auto& listed = group->enemies();
+        for (size_t i = static_cast<size_t>(std::max(group->currentStepIndex(), 0)); i < listed.size(); ++i) {
+            if (listed[i].Get() != &enemy) continue;
+            if (_hintWaitFrom < 0.0) _hintWaitFrom = now;
+            if (now - _hintWaitFrom <= HintWait) return true;
+            _hintsGivenUp = true;
+            return false;
+        }
+    }
+    return false;
+}
+
+std::optional<Autoplay::Aim> Autoplay::FollowHint(double now) {
+    for (const Ref<TutorialTargetGroup>& ref : _tutorials) {
+        const TutorialTargetGroup* group = ref.Get();
+        SceneObject* hint = group ? group->currentStepGO() : nullptr;
+        if (!hint) continue;
+        _hintWaitFrom = -1.0;
+        if (_hint.Get() != hint) {
+            _hint = hint;
+            _hintAt = now;
+        }
+        const EnemyController* enemy = group->hintedEnemy();
+        EnemyDamageHandler* damage = enemy ? enemy->GetComponent<EnemyDamageHandler>() : nullptr;
+        const std::optional<Vector2> head =
+            damage && !damage->isDead() ? OnScreen(damage->GetHitPoint(Above)) : std::nullopt;
+        const bool patient = now - _hintAt < HintPatience;
+        if (head) {
+            if (!CanFire() && patient) return std::nullopt;
+            return Aim{Ref<EnemyDamageHandler>(damage), *head, {}};
+        }
+        if (patient) return std::nullopt;
+        // Its enemy died or went out of sight under the hint: a touch on the hint still moves
+        // the tutorial on, where waiting would leave the action paused for good.
+        _hintAt = now;
+        const Transform* pointer =
+            hint->transform().childCount() > 0 ? hint->transform().GetChild(0) : nullptr;
+        const std::optional<Vector2> at = pointer ? ScreenPositionOf(pointer->sceneObject()) : std::nullopt;
+        return Aim{{}, at ? *at : Vector2(Screen::width() * 0.5f, Screen::height() * 0.5f), {}};
+    }
+    return std::nullopt;
+}
+
+bool Autoplay::PropAimedAt(const SceneObject* prop) const {
+    return std::any_of(_propsHit.begin(), _propsHit.end(),
+                       [&](const auto& p) { return p.first.Get() == prop; });
+}
+
 std::optional<std::pair<SceneObject*, Vector2>> Autoplay::ChooseProp(double now) {
     std::erase_if(_propsHit, [&](const auto& p) { return !p.first || now - p.second > ArrowGrace; });
-    auto aimedAt = [&](const SceneObject* o) {
-        return std::any_of(_propsHit.begin(), _propsHit.end(),
-                           [&](const auto& p) { return p.first.Get() == o; });
-    };
     std::vector<Vector3> enemies;
     for (const Ref<TargetGroup>& ref : _groups) {
         const TargetGroup* group = ref.Get();
@@ -238,25 +360,25 @@ std::optional<std::pair<SceneObject*, Vector2>> Autoplay::ChooseProp(double now)
     for (const auto& ref : _barrels) {
         SceneObject* o = ref.Get();
         const ExplosiveBarrel* barrel = o ? o->GetComponent<ExplosiveBarrel>() : nullptr;
-        if (!barrel || barrel->exploded() || !o->activeInHierarchy() || aimedAt(o)) continue;
+        if (!barrel || barrel->exploded() || !o->activeInHierarchy() || PropAimedAt(o)) continue;
         const Vector3 at = o->transform().position();
         const auto inBlast = std::count_if(enemies.begin(), enemies.end(), [&](const Vector3& e) {
             return Distance(e, at) <= barrel->radius();
         });
         if (static_cast<size_t>(inBlast) >= BarrelCrowd)
-            if (std::optional<Vector2> p = ScreenPositionOf(*o); p && Inside(*p)) return std::pair(o, *p);
+            if (std::optional<Vector2> p = ScreenPositionOf(*o); p) return std::pair(o, *p);
     }
     for (const auto& ref : _traps) {
         SceneObject* o = ref.Get();
         const WeightTrap* trap = o ? o->GetComponent<WeightTrap>() : nullptr;
         const SceneObject* weight = trap ? trap->weight() : nullptr;
-        if (!weight || !o->activeInHierarchy() || aimedAt(o)) continue;
+        if (!weight || !o->activeInHierarchy() || PropAimedAt(o)) continue;
         const Vector3 w = weight->transform().position();
         const bool below = std::any_of(enemies.begin(), enemies.end(), [&](const Vector3& e) {
             return e.y < w.y && Distance(Vector3(e.x, 0.0f, e.z), Vector3(w.x, 0.0f, w.z)) <= WeightReach;
         });
         if (below)
-            if (std::optional<Vector2> p = ScreenPositionOf(*o); p && Inside(*p)) return std::pair(o, *p);
+            if (std::optional<Vector2> p = ScreenPositionOf(*o); p) return std::pair(o, *p);
     }
     return std::nullopt;
 }
@@ -268,10 +390,33 @@ float Autoplay::Normal() {
     return std::sqrt(-2.0f * std::log(u1)) * std::cos(6.2831853f * u2);
 }
 
+bool Autoplay::Casually(Aim& aim, double now) {
+    if (_skill != Skill::Casual) return true;
+    if (_seen.Get() != aim.enemy.Get()) {
+        _seen = aim.enemy;
+        _seenAt = now;
+    }
+    if (now - _seenAt < CasualReaction) return false;
+    if (_random.value() < CasualBodyShare && !aim.breakable)
+        if (const std::optional<Vector2> body = OnScreen(aim.enemy->GetHitPoint(Below))) aim.point = *body;
+    const float scale = static_cast<float>(Screen::height()) / 1920.0f;
+    aim.point.x += Normal() * CasualAimError * scale;
+    aim.point.y += Normal() * CasualAimError * scale;
+    return true;
+}
+
 void Autoplay::Shoot(InputModule& input, double now) {
     // A tap the game let go (between arrows, say) is tried again a moment later.
     if (_tapped && now - _tappedAt < 0.2) return;
     _tapped.Reset();
+    std::erase_if(_propsHit, [&](const auto& p) { return !p.first || now - p.second > ArrowGrace; });
+    if (std::optional<Aim> hint = FollowHint(now)) {
+        if ((hint->enemy && !Casually(*hint, now)) || UnderAButton(hint->point)) return;
+        input.Tap(hint->point);
+        _tapped = hint->enemy;
+        _tappedAt = now;
+        return;
+    }
     if (!CanFire()) return;
     // One arrow at a barrel or a trap takes whoever stands in its reach.
     if (_skill == Skill::Perfect)
@@ -287,21 +432,14 @@ void Autoplay::Shoot(InputModule& input, double now) {
         _seen.Reset();
         return;
     }
-    if (_skill == Skill::Casual) {
-        if (_seen.Get() != aim->enemy.Get()) {
-            _seen = aim->enemy;
-            _seenAt = now;
-        }
-        if (now - _seenAt < CasualReaction) return;
-        if (_random.value() < CasualBodyShare)
-            if (const std::optional<Vector2> body = OnScreen(aim->enemy->GetHitPoint(Below)))
-                aim->point = *body;
-        const float scale = static_cast<float>(Screen::height()) / 1920.0f;
-        aim->point.x += Normal() * CasualAimError * scale;
-        aim->point.y += Normal() * CasualAimError * scale;
-    }
-    if (UnderAButton(aim->point)) return;
+    if (!Casually(*aim, now) || UnderAButton(aim->point)) return;
     input.Tap(aim->point);
-    _tapped = aim->enemy;
     _tappedAt = now;
+    if (aim->breakable) {
+        // Its arrow breaks it on the way; the enemy is shot when the pieces are down.
+        _propsHit.emplace_back(aim->breakable, now);
+        _tapped.Reset();
+        return;
+    }
+    _tapped = aim->enemy;
 }

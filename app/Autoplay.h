@@ -1,7 +1,8 @@
 #pragma once
 // The --autoplay bot: plays as a good player would, through the input path a finger takes. It
-// reads the scene to choose its taps (buttons of the screens, the heads of the active group's
-// enemies) and queues them into the input module; it never calls game code to win.
+// reads the scene to choose its taps (buttons of the screens, the tutorial's hints, the heads of
+// the active group's enemies, props, breakables in the way, the vault's keys) and queues them
+// into the input module; it never calls game code to win.
 #include "platform/math/Math.h"
 #include "platform/math/Random.h"
 #include "platform/scene/Ref.h"
@@ -18,6 +19,7 @@ class SceneObject;
 } // namespace Platform
 
 namespace Norvane::Game::Enemy {
+class EnemyController;
 class EnemyDamageHandler;
 class TargetGroup;
 } // namespace Norvane::Game::Enemy
@@ -29,6 +31,14 @@ class VaultPinHandler;
 
 namespace Norvane::Game::Player {
 class PlayerAttack;
+}
+
+namespace Norvane::Game::Tutorial {
+class TutorialTargetGroup;
+}
+
+namespace Norvane::Game::Environment {
+class FragmentedObject;
 }
 
 class Autoplay {
@@ -50,6 +60,16 @@ public:
     static constexpr double KeyPause = 0.25; // seconds of real time
     // A weight falls on who stands this close below it, in metres across the ground.
     static constexpr float WeightReach = 1.2f;
+    // A tutorial hint is tapped as soon as the bow can loose, or after this long whatever the
+    // bow does: a player follows the hint.
+    static constexpr double HintPatience = 1.0; // seconds of real time
+    // An enemy a tutorial group has yet to point at is left alone this long for its hint, in
+    // case the bowman never walks into the group's volume.
+    static constexpr double HintWait = 3.0; // seconds of real time
+    // A piece of a broken crate or pane slower than this has come to rest.
+    static constexpr float SettledSpeed = 0.1f; // metres per second
+    static constexpr double SettleTime = 0.5;   // seconds of real time
+    static constexpr double PiecesWait = 1.5;   // seconds of real time
 
     // Draws come from a generator of the bot's own, so a run and its recorded replay draw the
     // game's random numbers alike.
@@ -69,6 +89,8 @@ private:
     struct Aim {
         Platform::Ref<Norvane::Game::Enemy::EnemyDamageHandler> enemy;
         Platform::Vector2 point;
+        // A crate or a pane the touch would meet first, shot in the enemy's place.
+        Platform::Ref<Platform::SceneObject> breakable;
     };
     void Gather(Platform::Scene& scene);
     bool TapButton(Platform::InputModule& input, double now);
@@ -76,8 +98,26 @@ private:
     bool TypeCode(Platform::InputModule& input, double now);
     bool CanFire() const;
     std::optional<Aim> ChooseTarget(double now);
+    // The enemy the shown tutorial hint points at, once it is the bot's to tap.
+    std::optional<Aim> FollowHint(double now);
+    // Whether a tutorial group is still to point at `enemy`, and the bot waits for it.
+    bool AwaitsHint(const Norvane::Game::Enemy::EnemyController& enemy, double now);
+    // The breakable, whole or in pieces, a touch at `point` would meet first, if any; `settled`
+    // once the piece met has stopped falling.
+    struct Blocker {
+        Norvane::Game::Environment::FragmentedObject* breakable = nullptr;
+        bool settled = false;
+    };
+    Blocker InTheWay(const Platform::Vector2& point, double now);
+    // Where to tap for `enemy`: its head or body if the way is clear, else the crate or pane in
+    // front of it; none while the pieces of one shot a moment ago are still falling.
+    std::optional<Aim> ThroughTheWay(Norvane::Game::Enemy::EnemyDamageHandler* enemy,
+                                     const Platform::Vector2& head, double now);
+    // The casual player's reaction and aim; false while he has yet to react.
+    bool Casually(Aim& aim, double now);
     // A barrel or a weight trap with a living enemy of the active group in its reach.
     std::optional<std::pair<Platform::SceneObject*, Platform::Vector2>> ChooseProp(double now);
+    bool PropAimedAt(const Platform::SceneObject* prop) const;
     float Normal();
 
     Skill _skill;
@@ -91,6 +131,21 @@ private:
     std::vector<Platform::Ref<Norvane::Game::VaultKey>> _keys;
     std::vector<Platform::Ref<Platform::SceneObject>> _barrels;
     std::vector<Platform::Ref<Platform::SceneObject>> _traps;
+    std::vector<Platform::Ref<Norvane::Game::Environment::FragmentedObject>> _breakables;
+    // When the pieces of a broken breakable were first met in the way and last seen moving.
+    struct Pieces {
+        Platform::Ref<Norvane::Game::Environment::FragmentedObject> breakable;
+        double firstSeen;
+        double lastMoving;
+    };
+    std::vector<Pieces> _pieces;
+    std::vector<Platform::Ref<Norvane::Game::Tutorial::TutorialTargetGroup>> _tutorials;
+    // The hint on screen and when it came; when the bot began to wait for one (< 0: not waiting),
+    // and whether it gave up waiting on this level.
+    Platform::Ref<Platform::SceneObject> _hint;
+    double _hintAt = 0.0;
+    double _hintWaitFrom = -1.0;
+    bool _hintsGivenUp = false;
     // Props an arrow flies at, with when it was loosed: the barrel blows only when it lands.
     std::vector<std::pair<Platform::Ref<Platform::SceneObject>, double>> _propsHit;
     // A barrel is worth its arrow over a head shot from this many enemies in its blast.

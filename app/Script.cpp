@@ -7,6 +7,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/window/Screen.h"
 
 #include <fstream>
 #include <limits>
@@ -171,24 +172,28 @@ std::optional<Script> Script::Load(const std::string& path, std::vector<std::str
 }
 
 std::optional<Vector2> ScreenPositionOf(const SceneObject& object) {
+    // A tap outside the screen meets no widget, not even the input area, and would be lost
+    // without a word: an enemy walked or thrown past the edge is not on screen.
+    const auto onScreen = [](const Vector3& s) -> std::optional<Vector2> {
+        if (s.z <= 0.0f || s.x < 0.0f || s.y < 0.0f || s.x >= static_cast<float>(Screen::width()) ||
+            s.y >= static_cast<float>(Screen::height()))
+            return std::nullopt;
+        return Vector2(s);
+    };
     if (const RectTransform* rect = object.GetComponent<RectTransform>()) {
         const Canvas* canvas = object.GetComponentInParent<Canvas>();
         const auto corners = rect->GetWorldCorners();
         const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
-        if (canvas && const_cast<Canvas*>(canvas)->rootCanvas().isScreenSpace()) return Vector2(centre);
-        if (const Camera* camera = Camera::main()) {
-            const Vector3 s = camera->WorldToScreenPoint(centre);
-            if (s.z > 0.0f) return Vector2(s);
-        }
+        if (canvas && const_cast<Canvas*>(canvas)->rootCanvas().isScreenSpace())
+            return onScreen(Vector3(centre.x, centre.y, 1.0f));
+        if (const Camera* camera = Camera::main()) return onScreen(camera->WorldToScreenPoint(centre));
         return std::nullopt;
     }
     const Camera* camera = Camera::main();
     if (!camera) return std::nullopt;
     const Renderer* renderer = object.GetComponent<Renderer>();
     const Vector3 world = renderer ? renderer->bounds().center : object.transform().position();
-    const Vector3 s = camera->WorldToScreenPoint(world);
-    if (s.z <= 0.0f) return std::nullopt;
-    return Vector2(s);
+    return onScreen(camera->WorldToScreenPoint(world));
 }
 
 void Script::Deliver(int64_t frame, double unscaledTime, Scene& scene, InputModule& input, const Note& note) {

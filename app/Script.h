@@ -38,8 +38,8 @@ struct ScriptStep {
     bool done = false;
 };
 
-// Where a scene object shows on screen, in pixels; nothing when it is behind the camera or
-// there is no main camera for a 3D object.
+// Where a scene object shows on screen, in pixels; nothing when it is behind the camera, past
+// the screen's edges, or there is no main camera for a 3D object.
 std::optional<Platform::Vector2> ScreenPositionOf(const Platform::SceneObject& object);
 
 class Script {

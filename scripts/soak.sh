@@ -24,7 +24,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 run() { # <bowman> <levels> <name>: runs headless, prints the peak resident KiB
     python3 - "$@" "$work" <<'PY'
-import resource, subprocess, sys
+import re, resource, subprocess, sys
 exe, levels, name, work = sys.argv[1:5]
 log = f"{work}/{name}.log"
 with open(log, "w") as out:
@@ -32,8 +32,13 @@ with open(log, "w") as out:
                             "--data-dir", f"{work}/{name}-data"],
                            stdout=out, stderr=subprocess.STDOUT)
 text = open(log, errors="replace").read()
-if code != 0 or "ERROR: AddressSanitizer" in text or "runtime error:" in text:
-    sys.stderr.write(f"soak: {name} failed (exit {code}); its log:\n{text[-4000:]}\n")
+results = re.findall(r"^Level \d+ \(entry \d+, \w+\): (\w+)", text, re.M)
+reports = text.count("ERROR: AddressSanitizer") + text.count("ERROR: LeakSanitizer") + text.count("runtime error:")
+counts = ", ".join(f"{results.count(r)} {r}" for r in sorted(set(results)))
+sys.stderr.write(f"soak: {name}: {len(results)} level results ({counts}), {reports} sanitizer reports, exit {code}\n")
+# A run that ends early (a stalled level ends it) has not soaked what it was asked to.
+if code != 0 or reports or len(results) != int(levels) or "stalled" in results:
+    sys.stderr.write(f"soak: {name} failed; the end of its log:\n{text[-4000:]}\n")
     sys.exit(1)
 print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)
 PY
@@ -42,7 +47,6 @@ PY
 echo "soak: $LEVELS levels under AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=1:halt_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run "$ASAN/bin/bowman" "$LEVELS" asan >/dev/null
-echo "soak: no sanitizer report"
 
 base=$(run "$BUILD/bin/bowman" "$BASE_LEVELS" base)
 long=$(run "$BUILD/bin/bowman" "$LEVELS" long)

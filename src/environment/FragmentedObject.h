@@ -25,6 +25,7 @@ public:
     void Explode(Platform::Transform& origin) override;
 
     bool destroyed() const { return _destroyed; }
+    Platform::SceneObject* fragments() const { return _fragments.Get(); }
 
 private:
     void ShowFragments();

@@ -66,6 +66,14 @@ void PlayerAttack::Stop() {
     if (Platform::Animator* animator = _animator.Get()) animator->SetBool(IsAttacking(), false);
 }
 
+bool PlayerAttack::ready() const {
+    if (_isDead || shotPending()) return false;
+    const float wait = _timeBetweenArrows ? _timeBetweenArrows->Value() : 0.0f;
+    if (_timeSinceLastArrow <= wait) return false;
+    const Platform::Animator* animator = _animator.Get();
+    return animator && animator->GetBool(IsAttacking());
+}
+
 void PlayerAttack::OnPointerDown() {
     if (_isDead) return;
     const float wait = _timeBetweenArrows ? _timeBetweenArrows->Value() : 0.0f;

@@ -33,6 +33,8 @@ public:
     void Stop() override;
 
     bool shotPending() const { return _shootingRoutine.IsRunning(); }
+    // Whether a tap now would loose an arrow, wherever it aims.
+    bool ready() const;
 
 private:
     void OnPointerDown();

@@ -63,7 +63,7 @@ std::optional<Platform::Vector3> PlayerRotationController::Rotate() {
     if (!camera) return std::nullopt;
     const Platform::Ray ray = camera->ScreenPointToRay(Platform::Input::mousePosition());
     Platform::RaycastHit hit;
-    if (!Platform::Physics::Raycast(ray, hit, RayLength, Platform::LayerMask{~_layerMask.value},
+    if (!Platform::Physics::Raycast(ray, hit, RayLength, touchLayers(),
                                     Platform::QueryTriggerInteraction::Ignore))
         return std::nullopt;
     Platform::Transform* hitTransform = hit.transform();

@@ -46,6 +46,8 @@ public:
     Platform::Transform* rotationTarget() const;
     // The enemy root the last touch ray hit, if it hit one.
     Platform::SceneObject* lastEnemyHit() const { return _lastEnemyHit.Get(); }
+    // The layers a touch ray meets.
+    Platform::LayerMask touchLayers() const { return Platform::LayerMask{~_layerMask.value}; }
 
 private:
     void SetSide(bool right);

@@ -29,6 +29,15 @@ public:
     void OnTriggerEnter(Platform::Collider& other) override;
 
     Platform::SceneObject* currentStepGO() const { return _currentStepGO.Get(); }
+    // The enemy the shown hint points at; null while no hint is shown.
+    Enemy::EnemyController* hintedEnemy() const {
+        return _currentStepGO && _targetIndex >= 0 ? _enemies[static_cast<size_t>(_targetIndex)].Get()
+                                                   : nullptr;
+    }
+    const std::vector<Platform::Ref<Enemy::EnemyController>>& enemies() const { return _enemies; }
+    // The enemies before this index have had their hint.
+    int32_t currentStepIndex() const { return _currentStepIndex; }
+    bool complete() const { return _tutorialComplete && _tutorialComplete->Value(); }
 
 private:
     void StartTutorialStep();

@@ -260,6 +260,12 @@ TEST(Script, A3DObjectIsTappedWhereTheCameraSeesIt) {
     EXPECT_NEAR(p->y, expected.y, 1e-3f);
     box.transform().SetPosition({0, 0, -20}); // behind the camera
     EXPECT_FALSE(ScreenPositionOf(box));
+    // In front of the camera but past an edge: a tap there would reach no widget at all.
+    for (const Vector3 past :
+         {Vector3(30, 0, 0), Vector3(-30, 0, 0), Vector3(0, 40, 0), Vector3(0, -40, 0)}) {
+        box.transform().SetPosition(past);
+        EXPECT_FALSE(ScreenPositionOf(box)) << past.x << ", " << past.y;
+    }
 }
 
 TEST(FrameStats, MeanAndNinetyNinthPercentileByNearestRankWithinOnePercent) {

@@ -2,6 +2,7 @@
 // order, the skills differ as they should, a seed repeats a run, and a recorded run replays.
 #include "E2eSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -39,6 +40,24 @@ std::string StdoutLevelLines(const Result& r) {
 int SavedLevel(const Result& r) {
     const auto data = nlohmann::json::parse(ReadAll(r.dir / "data" / "data.pv"));
     return nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"];
+}
+
+// The shipped content in a directory of its own with `fixture` (from tests/content) as the
+// catalogue's only level, its template `level`.
+fs::path ContentWithLevel(const std::string& fixture, const std::string& level) {
+    const fs::path dir = FreshDir("content") / "content";
+    fs::copy(fs::path(BOWMAN_SOURCE_DIR) / "content", dir, fs::copy_options::recursive);
+    const fs::path file = fs::path(fixture).filename();
+    fs::copy_file(fs::path(BOWMAN_TEST_CONTENT_DIR) / fixture, dir / "levels" / file);
+    auto game = nlohmann::json::parse(ReadAll(dir / "game.json"));
+    game["assets"].push_back("levels/" + file.string());
+    WriteFile(dir / "game.json", game.dump(1));
+    auto startup = nlohmann::json::parse(ReadAll(dir / "assets" / "startup.json"));
+    for (auto& asset : startup["assets"])
+        if (asset.contains("_levels"))
+            asset["_levels"] = nlohmann::json::array({{{"template", "@" + level}, {"heistLevel", false}}});
+    WriteFile(dir / "assets" / "startup.json", startup.dump(1));
+    return dir;
 }
 
 struct Kind {
@@ -105,6 +124,58 @@ TEST(Autoplay, ThePerfectBotClearsEveryKindOfLevelInOrder) {
                   std::string::npos)
             << r.output;
     }
+}
+
+TEST(Autoplay, TheBotTapsEachTutorialHintAtTheEnemyItPointsAt) {
+    // A fresh data directory: the first level's tutorial is not complete yet.
+    const Result r =
+        Bowman("tutorial", "--headless --fast --autoplay --seed 4 --levels 1 " + LevelOption("Level01"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    // It waits for the hints instead of shooting first, so each enemy of the group gets one; each
+    // pause ends with the bot's touch, whose arrow flies at an enemy.
+    std::vector<size_t> pauses, touches, resumes, shots;
+    for (size_t i = 0; i < r.events.size(); ++i) {
+        const auto& e = r.events[i];
+        if (e["event"] == "shot") shots.push_back(i);
+        if (e["event"] != "channel") continue;
+        if (e["name"] == "OnTutorialPause") pauses.push_back(i);
+        if (e["name"] == "OnTouchDown") touches.push_back(i);
+        if (e["name"] == "OnTutorialResume") resumes.push_back(i);
+    }
+    ASSERT_GE(pauses.size(), 2u);
+    ASSERT_EQ(resumes.size(), pauses.size()) << "no hint is left up";
+    for (size_t k = 0; k < pauses.size(); ++k) {
+        SCOPED_TRACE(k);
+        const auto touch = std::upper_bound(touches.begin(), touches.end(), pauses[k]);
+        ASSERT_NE(touch, touches.end());
+        EXPECT_LT(*touch, resumes[k]);
+        const auto shot = std::upper_bound(shots.begin(), shots.end(), *touch);
+        ASSERT_NE(shot, shots.end());
+        EXPECT_FALSE(r.events[*shot]["target"].is_null()) << r.events[*shot];
+    }
+    const auto res = r.OfKind("result");
+    ASSERT_EQ(res.size(), 1u);
+    EXPECT_EQ(res[0]["result"], "complete");
+}
+
+TEST(Autoplay, ABreakableBetweenTheBowmanAndTheEnemyIsShotFirstAndOnce) {
+    // A glass pane stands in the view of the first enemy's head.
+    const fs::path content = ContentWithLevel("autoplay/breakable-in-the-way.json", "LevelBreakable");
+    const Result r = Bowman("breakable", "--headless --fast --autoplay --seed 4 --levels 1 --content '" +
+                                             content.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto shots = r.OfKind("shot");
+    ASSERT_FALSE(shots.empty());
+    // The first arrow at the pane (it stands 13.4 m down the road), then one arrow an enemy: none
+    // lost to the pane or to its falling shards.
+    EXPECT_TRUE(shots[0]["target"].is_null()) << shots[0];
+    EXPECT_NEAR(shots[0]["aim"][2].get<double>(), 13.4, 0.2) << shots[0];
+    const auto res = r.OfKind("result");
+    ASSERT_EQ(res.size(), 1u);
+    EXPECT_EQ(res[0]["result"], "complete");
+    EXPECT_EQ(res[0]["kills"], 2);
+    EXPECT_EQ(res[0]["shots"], 3);
+    EXPECT_EQ(res[0]["headShots"], 2);
 }
 
 TEST(Autoplay, EachSkillShootsAsItShould) {

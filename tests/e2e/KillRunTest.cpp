@@ -24,35 +24,50 @@ int LevelIn(const fs::path& file) {
     }
 }
 
+// The saved level, or -1 while there is none to read.
+int PeekLevel(const fs::path& file) {
+    try {
+        const nlohmann::json doc = nlohmann::json::parse(ReadAll(file));
+        return nlohmann::json::parse(doc.at("CurrentLevel").get<std::string>()).at("val").get<int>();
+    } catch (const nlohmann::json::exception&) {
+        return -1;
+    }
+}
+
 } // namespace
 
-// The game killed at random moments of a run that pauses, and so saves, every few frames: each
-// start finds a whole save, never a damaged one, with a level no lower than the last.
+// The game killed at random moments of an autoplay run, which saves at every level result: each
+// start finds a whole save, never a damaged one, with a level no lower than the last, and the
+// levels won between the kills move it on.
 TEST(Game, KilledAtARandomMomentAHundredTimesItAlwaysLeavesASaveThatLoads) {
     const fs::path dir = FreshDir("killed");
-    std::string keys;
-    for (int frame = 2; frame < 20000; frame += 3)
-        keys += "{\"frame\": " + std::to_string(frame) + ", \"key\": \"Escape\"}\n";
-    const fs::path script = WriteFile(dir / "keys.jsonl", keys);
     const fs::path data = dir / "data";
     fs::create_directories(data);
     WriteFile(data / "data.pv", R"({"CurrentLevel":"{\"val\":7}","CurrentMoney":"{\"val\":3.5}"})");
     const std::string exe = std::string(BOWMAN_BIN_DIR) + "/bowman";
-    const std::string dataArg = data.string(), scriptArg = script.string(),
-                      logArg = (dir / "log.txt").string();
+    const std::string dataArg = data.string(), logArg = (dir / "log.txt").string();
 
     std::mt19937 rng(29);
-    int level = 7;
+    const int first = 7;
+    int level = first;
     for (int round = 0; round < 100; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            execl(exe.c_str(), exe.c_str(), "--headless", "--fast", "--frames", "1000000", "--data-dir",
-                  dataArg.c_str(), "--script", scriptArg.c_str(), "--log", logArg.c_str(),
-                  static_cast<char*>(nullptr));
+            execl(exe.c_str(), exe.c_str(), "--headless", "--fast", "--autoplay", "--levels", "100000",
+                  "--data-dir", dataArg.c_str(), "--log", logArg.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + rng() % 300));
+        if (round % 10 == 9) {
+            // Every tenth run is let win a level (levels take from a fraction of a second to a
+            // few seconds) and killed just after its save.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (PeekLevel(data / "data.pv") <= level && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 50));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5 + rng() % 300));
+        }
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -64,4 +79,5 @@ TEST(Game, KilledAtARandomMomentAHundredTimesItAlwaysLeavesASaveThatLoads) {
             ASSERT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos)
                 << "round " << round << ": a start found the save damaged";
     }
+    EXPECT_GE(level, first + 10) << "each tenth run won a level";
 }
