@@ -5,7 +5,6 @@
 #include "gameflow/GravityController.h"
 #include "gameflow/Level.h"
 #include "gameflow/LevelHandler.h"
-#include "gameflow/LevelSpawnOnEvent.h"
 #include "gameflow/PlayerEventTrigger.h"
 #include "gameflow/SetParentOnAwake.h"
 #include "gameflow/SlowMotionTrigger.h"
@@ -24,7 +23,6 @@ void RegisterGameflowTypes() {
     TypeRegistry::Register<Norvane::Game::GravityController>("GravityController");
     TypeRegistry::Register<Level>("Level");
     TypeRegistry::Register<Norvane::Game::LevelHandler>("LevelHandler");
-    TypeRegistry::Register<Norvane::Game::LevelSpawnOnEvent>("LevelSpawnOnEvent");
     TypeRegistry::Register<Norvane::Game::PlayerEventTrigger>("PlayerEventTrigger");
     TypeRegistry::Register<Norvane::Game::SetParentOnAwake>("SetParentOnAwake");
     TypeRegistry::Register<Norvane::Game::SlowMotionTrigger>("SlowMotionTrigger");
