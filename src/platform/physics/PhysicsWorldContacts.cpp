@@ -1,6 +1,7 @@
 // Contacts: gathered from Bullet's manifolds after the step, compared with the last step's
 // pairs, and delivered to the components once the world is consistent again.
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/ShapeTests.h"
 #include "platform/scene/SceneObject.h"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
@@ -102,8 +103,39 @@ void PhysicsWorld::Impl::Sweep() {
     sweeps.clear();
 }
 
+PhysicsWorld::Impl::Dispatcher::Dispatcher(Impl& i, btCollisionConfiguration* c)
+    : btCollisionDispatcher(c), impl(i) {
+    setNearCallback([](btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const ObjectInfo* i0 = InfoOf(o0);
+        const ObjectInfo* i1 = InfoOf(o1);
+        if (i0 && i1 && (i0->kind == ObjectKind::Trigger || i1->kind == ObjectKind::Trigger)) {
+            if (d.needsCollision(o0, o1)) static_cast<Dispatcher&>(d).impl.TouchTriggers(o0, o1);
+            return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    });
+}
+
+void PhysicsWorld::Impl::TouchTriggers(const btCollisionObject* o0, const btCollisionObject* o1) {
+    ForEachCollider(o0, [&](Collider& c0, const btTransform& pose0) {
+        const ColliderState& s0 = *c0._state;
+        ForEachCollider(o1, [&](Collider& c1, const btTransform& pose1) {
+            const ColliderState& s1 = *c1._state;
+            if (&c0 == &c1 || !(s0.trigger || s1.trigger)) return;
+            if (!ShapesOverlap(ShapeInWorld(s0, pose0), ShapeInWorld(s1, pose1))) return;
+            RawContact rc;
+            bool swapped = false;
+            rc.pair = MakePair(&c0, &c1, true, swapped);
+            triggerTouches.push_back(rc);
+        });
+    });
+}
+
 void PhysicsWorld::Impl::Gather(EventList& out) {
-    raw.clear();
+    raw.swap(triggerTouches);
+    triggerTouches.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
