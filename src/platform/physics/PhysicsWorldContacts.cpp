@@ -6,6 +6,7 @@
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <algorithm>
+#include <optional>
 
 namespace Platform {
 
@@ -59,14 +60,29 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     Collider& self;
     const ObjectInfo& selfInfo;
     std::vector<PhysicsWorld::Impl::RawContact>& out;
+    // A trigger's end pose: what it still overlaps there needs no sweep, only the pair.
+    std::optional<WorldShape> triggerAtEnd;
 
     SweepCallback(const PhysicsWorld::Impl& i, Collider& c, const ObjectInfo& info,
                   std::vector<PhysicsWorld::Impl::RawContact>& o)
         : impl(i), self(c), selfInfo(info), out(o) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ObjectInfo* other = InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return other && other != &selfInfo && impl.ShouldPair(selfInfo, *other);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const ObjectInfo* other = InfoOf(object);
+        if (!other || other == &selfInfo || !impl.ShouldPair(selfInfo, *other)) return false;
+        if (!triggerAtEnd || object->getCollisionShape()->isCompound() || !other->collider) return true;
+        Collider& c = *other->collider;
+        if (&c == &self ||
+            !ShapesOverlap(*triggerAtEnd, ShapeInWorld(*Access::State(c), object->getWorldTransform())))
+            return true;
+        bool swapped = false;
+        PhysicsWorld::Impl::RawContact rc;
+        rc.pair = MakePair(&self, &c, true, swapped);
+        rc.swept = true;
+        rc.order = 1.0f;
+        out.push_back(rc);
+        return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
@@ -98,6 +114,7 @@ void PhysicsWorld::Impl::Sweep() {
         if ((job.to.getOrigin() - job.from.getOrigin()).length() <= Thinnest(st.scaled)) continue;
         const ObjectInfo& info = st.object ? st.info : st.body->_state->info;
         SweepCallback cb(*this, *job.collider, info, raw);
+        if (st.trigger) cb.triggerAtEnd = ShapeInWorld(st, job.to);
         world.convexSweepTest(static_cast<const btConvexShape*>(st.shape.get()), job.from, job.to, cb);
     }
     sweeps.clear();
