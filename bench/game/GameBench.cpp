@@ -285,11 +285,15 @@ void BM_CatalogueThrice(benchmark::State& state) {
     int compared = 0;
     for (size_t e = 0; e < plays.size(); ++e)
         if (second[e] >= 0 && third[e] >= 0) {
+            std::fprintf(stderr, "entry %zu: live heap %+lld bytes from its second play to its third\n", e,
+                         static_cast<long long>(third[e] - second[e]));
             growth += third[e] - second[e];
             ++compared;
         }
+    // Between an entry's second and third plays lies one pass of the catalogue.
     if (compared > 0)
-        state.counters["live_heap_growth_kib_per_level"] = static_cast<double>(growth) / compared / 1024.0;
+        state.counters["live_heap_growth_kib_per_level"] =
+            static_cast<double>(growth) / compared / entries / 1024.0;
     // The median spawn: one preempted frame on a busy machine says nothing of the spawn.
     std::vector<double> spawns;
     std::fprintf(stderr, "spawn ticks (ms):");
