@@ -423,7 +423,7 @@ void GameRun::Announce(const LevelResult& result) {
     std::cout << result.Line() << std::endl;
     EngineLog::Info(result.Line());
     if (_events) _events->Write("result", result.ToJson());
-    if (_watch.result) _watch.result(result);
+    if (_observer.result) _observer.result(result);
     ++_levelsDone;
     if (!_catalogueRun) return;
     const size_t entry = static_cast<size_t>(result.entry);
@@ -457,7 +457,7 @@ void GameRun::CountLevels() {
     if (!db) return;
     if (_results->AfterTick(*db, playClock())) {
         if (_bot) _bot->OnLevelSpawned();
-        if (_watch.levelSpawned) _watch.levelSpawned();
+        if (_observer.levelSpawned) _observer.levelSpawned();
     }
     if (std::optional<LevelResult> result = _results->TakeResult()) Announce(*result);
     // A bot that gets nowhere in a level (no way past it with its skill) ends the run.
@@ -556,10 +556,10 @@ bool GameRun::Frame() {
     }
     const int64_t drawnBefore = _render->framesDrawn();
     _stats->BeginFrame();
-    if (_watch.beforeTick) _watch.beforeTick();
+    if (_observer.beforeTick) _observer.beforeTick();
     const auto tickStart = Clock::now();
     _engine->Tick(delta);
-    if (_watch.afterTick) _watch.afterTick();
+    if (_observer.afterTick) _observer.afterTick();
     if (_pendingLevel >= 0) SpawnRequestedLevel();
     CountLevels();
     const double tick = std::chrono::duration<double>(Clock::now() - tickStart).count();

@@ -44,7 +44,7 @@ public:
 
     // What a benchmark watches of a run: each engine tick, each new level on screen (after the
     // tick that spawned it) and each level result.
-    struct Watch {
+    struct Observer {
         std::function<void()> beforeTick;
         std::function<void()> afterTick;
         std::function<void()> levelSpawned;
@@ -79,7 +79,7 @@ public:
     void SetPaused(bool pause);
     // Losing the window's focus pauses; regaining it ends only that pause.
     void SetFocused(bool focused);
-    void SetWatch(Watch watch) { _watch = std::move(watch); }
+    void SetObserver(Observer observer) { _observer = std::move(observer); }
     // Unscaled game time plus the time spent paused: what scripts, --seconds and --at count.
     double playClock() const;
 
@@ -132,7 +132,7 @@ private:
     std::unique_ptr<InputRecorder> _recorder;
     std::unique_ptr<LevelResults> _results;
     int _levelsDone = 0;
-    Watch _watch;
+    Observer _observer;
     // The catalogue run (the bot, headless and fast, no stop condition): the first result of
     // each entry, won or not, and the entries won at all.
     bool _catalogueRun = false;

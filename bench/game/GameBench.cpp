@@ -108,35 +108,35 @@ void Play(GameRun& run, Recording& rec) {
     Clock::time_point tickStart;
     uint64_t allocsBefore = 0;
     double lastTick = 0.0;
-    run.SetWatch({.beforeTick =
-                      [&] {
-                          allocsBefore = Allocations();
-                          tickStart = Clock::now();
-                      },
-                  .afterTick =
-                      [&] {
-                          lastTick = Seconds(tickStart);
-                          const uint64_t allocs = Allocations() - allocsBefore;
-                          if (rec.ticks.size() < rec.ticks.capacity())
-                              rec.ticks.push_back(
-                                  {run.playClock(), lastTick, allocs, Platform::Time::timeScale() < 1.0f});
-                      },
-                  .levelSpawned =
-                      [&] {
-                          const int bodies = static_cast<int>(
-                              run.engine().scene().FindObjectsOfType<Platform::Rigidbody>().size());
-                          rec.spawns.push_back({run.playClock(), lastTick, LiveHeapBytes(), bodies});
-                      },
-                  .result =
-                      [&](const LevelResult& r) {
-                          // The level's spawn: the last one at least its game time before now (the
-                          // result is told once the next level is on screen).
-                          const double now = run.playClock();
-                          size_t spawn = 0;
-                          for (size_t i = 0; i < rec.spawns.size(); ++i)
-                              if (rec.spawns[i].clock <= now - r.gameSeconds + 1e-6) spawn = i;
-                          rec.results.push_back({now, r, spawn});
-                      }});
+    run.SetObserver({.beforeTick =
+                         [&] {
+                             allocsBefore = Allocations();
+                             tickStart = Clock::now();
+                         },
+                     .afterTick =
+                         [&] {
+                             lastTick = Seconds(tickStart);
+                             const uint64_t allocs = Allocations() - allocsBefore;
+                             if (rec.ticks.size() < rec.ticks.capacity())
+                                 rec.ticks.push_back(
+                                     {run.playClock(), lastTick, allocs, Platform::Time::timeScale() < 1.0f});
+                         },
+                     .levelSpawned =
+                         [&] {
+                             const int bodies = static_cast<int>(
+                                 run.engine().scene().FindObjectsOfType<Platform::Rigidbody>().size());
+                             rec.spawns.push_back({run.playClock(), lastTick, LiveHeapBytes(), bodies});
+                         },
+                     .result =
+                         [&](const LevelResult& r) {
+                             // The level's spawn: the last one at least its game time before now (the
+                             // result is told once the next level is on screen).
+                             const double now = run.playClock();
+                             size_t spawn = 0;
+                             for (size_t i = 0; i < rec.spawns.size(); ++i)
+                                 if (rec.spawns[i].clock <= now - r.gameSeconds + 1e-6) spawn = i;
+                             rec.results.push_back({now, r, spawn});
+                         }});
     if (run.OpenDevices() && run.OpenLogs() && run.LoadContent())
         while (run.Frame()) {
         }
@@ -326,9 +326,9 @@ void BM_RenderTypicalLevel(benchmark::State& state) {
         o.levels = 1;
         GameRun run(o);
         int sinceSpawn = -1;
-        GameRun::Watch watch;
-        watch.levelSpawned = [&] { sinceSpawn = 0; };
-        run.SetWatch(watch);
+        GameRun::Observer observer;
+        observer.levelSpawned = [&] { sinceSpawn = 0; };
+        run.SetObserver(observer);
         if (!run.OpenDevices() || !run.OpenLogs() || !run.LoadContent()) {
             state.SkipWithError("no offscreen window");
             return;
