@@ -239,7 +239,7 @@ void BM_HeaviestLevel(benchmark::State& state) {
 
 // The catalogue played three times over in one run. Past the first pass (which fills the pools)
 // and half a second after each spawn: heap allocations of 600 steady frames walking and 600 in
-// slow motion; the live heap at each entry's third spawn against its second; the spawn ticks.
+// slow motion; the live heap at the last entry's third spawn against its second; the spawn ticks.
 void BM_CatalogueThrice(benchmark::State& state) {
     constexpr size_t Frames = 600;
     constexpr double Settle = 0.5;
@@ -281,19 +281,15 @@ void BM_CatalogueThrice(benchmark::State& state) {
     state.counters["encounter_frames"] = static_cast<double>(encounter.size());
     state.counters["allocs_walking"] = mean(walking);
     state.counters["allocs_encounter"] = mean(encounter);
-    int64_t growth = 0;
-    int compared = 0;
+    // Between an entry's second and third plays lies one pass of the catalogue; the last entry's
+    // pass is the latest, past the pools and caches the first plays of the heavier levels grow.
     for (size_t e = 0; e < plays.size(); ++e)
-        if (second[e] >= 0 && third[e] >= 0) {
+        if (second[e] >= 0 && third[e] >= 0)
             std::fprintf(stderr, "entry %zu: live heap %+lld bytes from its second play to its third\n", e,
                          static_cast<long long>(third[e] - second[e]));
-            growth += third[e] - second[e];
-            ++compared;
-        }
-    // Between an entry's second and third plays lies one pass of the catalogue.
-    if (compared > 0)
+    if (second.back() >= 0 && third.back() >= 0)
         state.counters["live_heap_growth_kib_per_level"] =
-            static_cast<double>(growth) / compared / entries / 1024.0;
+            static_cast<double>(third.back() - second.back()) / entries / 1024.0;
     // The median spawn: one preempted frame on a busy machine says nothing of the spawn.
     std::vector<double> spawns;
     std::fprintf(stderr, "spawn ticks (ms):");
