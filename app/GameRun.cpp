@@ -423,6 +423,7 @@ void GameRun::Announce(const LevelResult& result) {
     std::cout << result.Line() << std::endl;
     EngineLog::Info(result.Line());
     if (_events) _events->Write("result", result.ToJson());
+    if (_observer.result) _observer.result(result);
     ++_levelsDone;
     if (!_catalogueRun) return;
     const size_t entry = static_cast<size_t>(result.entry);
@@ -454,7 +455,10 @@ bool GameRun::LevelsDone() const {
 void GameRun::CountLevels() {
     auto* db = _engine->GetModule<Content::AssetDatabase>();
     if (!db) return;
-    if (_results->AfterTick(*db, playClock()) && _bot) _bot->OnLevelSpawned();
+    if (_results->AfterTick(*db, playClock())) {
+        if (_bot) _bot->OnLevelSpawned();
+        if (_observer.levelSpawned) _observer.levelSpawned();
+    }
     if (std::optional<LevelResult> result = _results->TakeResult()) Announce(*result);
     // A bot that gets nowhere in a level (no way past it with its skill) ends the run.
     if (_bot && _results->levelOnScreen() && _results->levelAge(playClock()) > StallSeconds) {
@@ -552,8 +556,10 @@ bool GameRun::Frame() {
     }
     const int64_t drawnBefore = _render->framesDrawn();
     _stats->BeginFrame();
+    if (_observer.beforeTick) _observer.beforeTick();
     const auto tickStart = Clock::now();
     _engine->Tick(delta);
+    if (_observer.afterTick) _observer.afterTick();
     if (_pendingLevel >= 0) SpawnRequestedLevel();
     CountLevels();
     const double tick = std::chrono::duration<double>(Clock::now() - tickStart).count();

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -41,6 +42,15 @@ public:
     static constexpr double StallSeconds = 300.0;
     static constexpr int MaxFailsInARow = 3;
 
+    // What a benchmark watches of a run: each engine tick, each new level on screen (after the
+    // tick that spawned it) and each level result.
+    struct Observer {
+        std::function<void()> beforeTick;
+        std::function<void()> afterTick;
+        std::function<void()> levelSpawned;
+        std::function<void(const LevelResult&)> result;
+    };
+
     explicit GameRun(Options options);
     ~GameRun();
     GameRun(const GameRun&) = delete;
@@ -69,6 +79,7 @@ public:
     void SetPaused(bool pause);
     // Losing the window's focus pauses; regaining it ends only that pause.
     void SetFocused(bool focused);
+    void SetObserver(Observer observer) { _observer = std::move(observer); }
     // Unscaled game time plus the time spent paused: what scripts, --seconds and --at count.
     double playClock() const;
 
@@ -121,6 +132,7 @@ private:
     std::unique_ptr<InputRecorder> _recorder;
     std::unique_ptr<LevelResults> _results;
     int _levelsDone = 0;
+    Observer _observer;
     // The catalogue run (the bot, headless and fast, no stop condition): the first result of
     // each entry, won or not, and the entries won at all.
     bool _catalogueRun = false;

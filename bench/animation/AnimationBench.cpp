@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     return BenchRatios::RunAndReport(
         argc, argv,
         {
-            {"animator_vs_hand_sampling", "BM_AnimationModule/100/0", "BM_ByHand/100", "<=", 1.5},
-            {"crossfade_vs_single_state", "BM_AnimationModule/100/1", "BM_AnimationModule/100/0", "<=", 3.0},
+            {"animator_vs_hand_sampling", "BM_AnimationModule/100/0", "BM_ByHand/100", "<=", 1.2},
+            {"crossfade_vs_single_state", "BM_AnimationModule/100/1", "BM_AnimationModule/100/0", "<=", 2.0},
         });
 }

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <execinfo.h>
+#include <malloc.h>
 #include <new>
 
 namespace {
 std::atomic<uint64_t> count{0};
+std::atomic<int64_t> live{0};
 
 // Fixed storage: recording must not allocate, or it would count and trace itself.
 struct Stack {
@@ -45,6 +47,10 @@ uint64_t Allocations() {
     return count.load(std::memory_order_relaxed);
 }
 
+int64_t LiveHeapBytes() {
+    return live.load(std::memory_order_relaxed);
+}
+
 void TraceAllocations(bool on) {
     if (on) {
         // backtrace loads its unwinder on first use, which allocates: do that outside the trace.
@@ -71,21 +77,25 @@ void PrintAllocationStacks(std::FILE* out) {
 void* operator new(std::size_t size) {
     count.fetch_add(1, std::memory_order_relaxed);
     if (tracing.load(std::memory_order_relaxed) && !recording) Record();
-    if (void* p = std::malloc(size ? size : 1)) return p;
+    if (void* p = std::malloc(size ? size : 1)) {
+        live.fetch_add(static_cast<int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
+        return p;
+    }
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) {
     return ::operator new(size);
 }
 void operator delete(void* p) noexcept {
+    if (p) live.fetch_sub(static_cast<int64_t>(malloc_usable_size(p)), std::memory_order_relaxed);
     std::free(p);
 }
 void operator delete[](void* p) noexcept {
-    std::free(p);
+    ::operator delete(p);
 }
 void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
+    ::operator delete(p);
 }
 void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
+    ::operator delete(p);
 }

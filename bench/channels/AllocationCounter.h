@@ -4,6 +4,8 @@
 #include <cstdio>
 
 uint64_t Allocations();
+// Bytes held by blocks from the global operator new that are not deleted yet.
+int64_t LiveHeapBytes();
 
 // While on, the call stack of every allocation is recorded (the first 4,096 distinct ones).
 void TraceAllocations(bool on);

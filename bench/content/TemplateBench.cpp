@@ -139,5 +139,5 @@ int main(int argc, char** argv) {
     RegisterBenchTypes();
     return BenchRatios::RunAndReport(
         argc, argv,
-        {{"template_instantiate_vs_parse", "BM_InstantiateTemplate", "BM_ParseTemplateJson", "<=", 0.2}});
+        {{"template_instantiate_vs_parse", "BM_InstantiateTemplate", "BM_ParseTemplateJson", "<=", 0.1}});
 }

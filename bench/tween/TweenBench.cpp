@@ -396,10 +396,10 @@ int main(int argc, char** argv) {
     return BenchRatios::RunAndReport(
         argc, argv,
         {
-            {"tween_update_ns_per_tween", Game("BM_TweenEngine"), "", "<", 10.0, "ns_per_tween"},
-            {"tween_update_vs_plain_loop", Game("BM_TweenEngine"), Game("BM_PlainLoop"), "<=", 2.0},
+            {"tween_update_ns_per_tween", Game("BM_TweenEngine"), "", "<", 8.0, "ns_per_tween"},
+            {"tween_update_vs_plain_loop", Game("BM_TweenEngine"), Game("BM_PlainLoop"), "<=", 1.1},
             {"tween_update_vs_tweeny", Game("BM_TweenEngine"), Game("BM_Tweeny"), "<=", 1.0},
-            {"tween_update_all_eases_vs_plain_loop", All("BM_TweenEngine"), All("BM_PlainLoop"), "<=", 2.0},
+            {"tween_update_all_eases_vs_plain_loop", All("BM_TweenEngine"), All("BM_PlainLoop"), "<=", 1.1},
             {"tween_update_all_eases_vs_tweeny", All("BM_TweenEngine"), All("BM_Tweeny"), "<=", 1.0},
             {"tween_allocations_per_created", "BM_CreateInWarmPool/10000", "", "<=", 0.0, "allocs_per_tween"},
         });

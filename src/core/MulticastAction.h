@@ -79,12 +79,10 @@ public:
     void Invoke(const Args&... args) {
         // Marks exist only inside a raise (or for entries kept for a channel's `listeners`).
         // A raise that starts without any calls every entry of its set: what is removed
-        // during it is still called.
-        if (_dead > 0) [[unlikely]] {
-            if (!_raising && _sweepable > 0) Sweep();
-            if (_dead > 0) return RaiseMarked(args...);
-        }
-        Raise<false>(0, args...);
+        // during it is still called. A raise inside a raise keeps the outer one's bookkeeping.
+        if (_dead > 0 || _raising) [[unlikely]]
+            return InvokeNested(args...);
+        RaiseOutermost(args...);
     }
     void operator()(const Args&... args) { Invoke(args...); }
 
@@ -111,27 +109,36 @@ private:
         Listener action;
     };
 
-    struct RaiseScope {
-        // A flag rather than a depth count: a count's read-modify-write on every raise chains
-        // one raise to the next through memory.
-        explicit RaiseScope(MulticastAction& l) : list(l), outermost(!l._raising) { list._raising = true; }
-        ~RaiseScope() {
-            if (!outermost) return;
-            list._raising = false;
-            if (list._sweepable > 0) list.Sweep();
-        }
-        RaiseScope(const RaiseScope&) = delete;
-        RaiseScope& operator=(const RaiseScope&) = delete;
-        MulticastAction& list;
-        const bool outermost;
-    };
-
     // Out of line: the common raise stays small where it is inlined.
-    [[gnu::noinline]] void RaiseMarked(const Args&... args) { Raise<true>(_removals, args...); }
-    template <bool Marked> void Raise(uint64_t begun, const Args&... args) {
+    [[gnu::noinline]] void InvokeNested(const Args&... args) {
+        if (!_raising && _sweepable > 0) Sweep();
+        if (_raising) {
+            if (_dead > 0) return Call<true>(_removals, args...);
+            return Call<false>(0, args...);
+        }
+        RaiseOutermost(args...);
+    }
+    // The only raise that marks the list as raised; removals during it are swept after it.
+    void RaiseOutermost(const Args&... args) {
+        _raising = true;
+        try {
+            if (_dead > 0) [[unlikely]]
+                Call<true>(_removals, args...);
+            else
+                Call<false>(0, args...);
+        } catch (...) {
+            EndRaise();
+            throw;
+        }
+        EndRaise();
+    }
+    void EndRaise() {
+        _raising = false;
+        if (_sweepable > 0) [[unlikely]]
+            Sweep();
+    }
+    template <bool Marked> void Call(uint64_t begun, const Args&... args) {
         const size_t count = _entries.size();
-        if (count == 0) return;
-        RaiseScope scope(*this);
         for (size_t i = 0; i < count; ++i) {
             // Indexed afresh each time: a listener may add to the list (and move it).
             const Entry& e = _entries[i];

@@ -539,6 +539,18 @@ void Animator::SamplePose(const Playing& p, std::vector<Quaternion>& rotations,
     }
 }
 
+namespace {
+
+// Poses blend by the normalised lerp the shorter way round, as pose blending usually does: for
+// the angles two poses of a fade differ by it stays within a hair of a slerp (and equals it
+// halfway), at a fraction of the cost.
+Quaternion BlendRotation(const Quaternion& a, const Quaternion& b, float w) {
+    const float toward = glm::dot(a, b) < 0.0f ? -w : w;
+    return glm::normalize(a * (1.0f - w) + b * toward);
+}
+
+} // namespace
+
 void Animator::WritePose() {
     if (_transition.active) {
         if (_transition.fromSnapshot) {
@@ -551,7 +563,7 @@ void Animator::WritePose() {
         const float w =
             _transition.duration > 0.0f ? Mathf::Clamp01(_transition.elapsed / _transition.duration) : 1.0f;
         for (size_t i = 0; i < _bones.size(); ++i) {
-            _rotA[i] = Slerp(_rotA[i], _rotB[i], w);
+            _rotA[i] = BlendRotation(_rotA[i], _rotB[i], w);
             _posA[i] = Lerp(_posA[i], _posB[i], w);
         }
     } else {

@@ -113,7 +113,10 @@ Vector3 EulerAngles(const Quaternion& q);
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 // Rotation whose forward is `forward` and whose up leans towards `up`; identity for a zero forward.
 Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vectors::up);
-Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
+// Inline: keyframe sampling calls it for every bone of every character each frame.
+inline Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
+    return glm::slerp(a, b, Mathf::Clamp01(t));
+}
 Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees);
 Quaternion FromToRotation(const Vector3& from, const Vector3& to);
 // Angle in degrees between two rotations.

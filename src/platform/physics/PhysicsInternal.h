@@ -191,6 +191,12 @@ struct PhysicsWorld::Impl {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     };
 
+    // Pairs with a trigger go to the world's own overlap test; the rest to Bullet's.
+    struct Dispatcher : btCollisionDispatcher {
+        explicit Dispatcher(Impl& i, btCollisionConfiguration* c);
+        Impl& impl;
+    };
+
     struct Pair {
         uint64_t lo = 0, hi = 0;
         bool trigger = false;
@@ -262,6 +268,8 @@ struct PhysicsWorld::Impl {
     void SyncForQuery();
     void PreStepJoints();
     void WriteBack();
+    // A broadphase pair with a trigger on one side: which of their colliders overlap.
+    void TouchTriggers(const btCollisionObject* o0, const btCollisionObject* o1);
     void Gather(EventList& events);
     void Deliver(EventList& events);
     void DeliverExits(const std::vector<Pair>& removed);
@@ -293,7 +301,7 @@ struct PhysicsWorld::Impl {
     PhysicsWorld& owner;
     PairFilter filter;
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{*this, &configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -313,6 +321,8 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> pairs; // touching after the last step, sorted
     std::vector<Pair> currentPairs;
     std::vector<RawContact> raw;
+    // Trigger pairs found overlapping in this step's collision detection.
+    std::vector<RawContact> triggerTouches;
     EventList events;
     EventList delivered; // being delivered
     bool delivering = false;

@@ -1,6 +1,7 @@
 // Ray casts and sphere overlaps: Bullet's broadphase finds the candidates, exact tests on the
 // three shapes decide (so distances do not depend on the ray's length).
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/ShapeTests.h"
 #include "platform/scene/SceneObject.h"
 
 #include <algorithm>
@@ -14,20 +15,6 @@ namespace {
 
 // Far enough for any level; the broadphase needs a finite segment.
 constexpr float BroadphaseReach = 1e5f;
-
-struct WorldShape {
-    const ScaledShape* s;
-    Vector3 centre;
-    glm::mat3 axes; // columns: the shape's local axes in world space
-};
-
-WorldShape ShapeInWorld(const ColliderState& st, const btTransform& pose) {
-    WorldShape w{&st.scaled, FromBt(pose.getOrigin()), glm::mat3(1.0f)};
-    const btMatrix3x3& m = pose.getBasis();
-    for (int c = 0; c < 3; ++c)
-        w.axes[c] = Vector3(m[0][c], m[1][c], m[2][c]);
-    return w;
-}
 
 struct RayHit {
     float t;
@@ -81,13 +68,6 @@ bool RayBox(const Vector3& o, const Vector3& d, const WorldShape& w, RayHit& hit
     return true;
 }
 
-Vector3 ClosestOnSegment(const Vector3& p, const Vector3& a, const Vector3& b) {
-    const Vector3 ab = b - a;
-    const float len2 = glm::dot(ab, ab);
-    const float t = len2 > 0.0f ? Mathf::Clamp01(glm::dot(p - a, ab) / len2) : 0.0f;
-    return a + ab * t;
-}
-
 bool RayCapsule(const Vector3& o, const Vector3& d, const WorldShape& w, RayHit& hit) {
     const Vector3 axis = w.axes[w.s->axis];
     const Vector3 a = w.centre - axis * w.s->halfSegment;
@@ -131,25 +111,6 @@ bool RayShape(const Vector3& o, const Vector3& d, const WorldShape& w, RayHit& h
     return false;
 }
 
-bool SphereOverlaps(const Vector3& c, float r, const WorldShape& w) {
-    switch (w.s->kind) {
-    case ColliderShape::Kind::Box: {
-        const Vector3 local = glm::transpose(w.axes) * (c - w.centre);
-        const Vector3 closest = glm::clamp(local, -w.s->halfExtents, w.s->halfExtents);
-        return glm::dot(local - closest, local - closest) <= r * r;
-    }
-    case ColliderShape::Kind::Sphere:
-        return glm::length(c - w.centre) <= r + w.s->radius;
-    case ColliderShape::Kind::Capsule: {
-        const Vector3 axis = w.axes[w.s->axis];
-        const Vector3 q =
-            ClosestOnSegment(c, w.centre - axis * w.s->halfSegment, w.centre + axis * w.s->halfSegment);
-        return glm::length(c - q) <= r + w.s->radius;
-    }
-    }
-    return false;
-}
-
 struct Candidates : btBroadphaseRayCallback {
     std::vector<const btCollisionObject*>* out = nullptr;
     bool process(const btBroadphaseProxy* proxy) override {
@@ -165,20 +126,6 @@ struct BoxCandidates : btBroadphaseAabbCallback {
         return true;
     }
 };
-
-// Calls fn(collider, pose) for each collider of a candidate object.
-template <class Fn> void ForEachCollider(const btCollisionObject* object, Fn&& fn) {
-    const auto* info = static_cast<const ObjectInfo*>(object->getUserPointer());
-    if (!info) return;
-    if (info->kind != ObjectKind::Body || !object->getCollisionShape()->isCompound()) {
-        if (info->collider) fn(*info->collider, object->getWorldTransform());
-        return;
-    }
-    const auto* compound = static_cast<const btCompoundShape*>(object->getCollisionShape());
-    for (int i = 0; i < compound->getNumChildShapes(); ++i)
-        if (auto* c = static_cast<Collider*>(compound->getChildShape(i)->getUserPointer()))
-            fn(*c, object->getWorldTransform() * compound->getChildTransform(i));
-}
 
 bool Accepts(const Collider& c, LayerMask mask, QueryTriggerInteraction triggers, bool hitTriggers) {
     const ColliderState& st = *Access::State(c);

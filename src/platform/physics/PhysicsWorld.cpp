@@ -30,6 +30,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     // not grow the per-step lists mid-frame; larger scenes grow them once and keep the room.
     constexpr size_t Contacts = 2048, Pairs = 512;
     raw.reserve(Contacts);
+    triggerTouches.reserve(Contacts);
     for (EventList* list : {&events, &delivered}) {
         list->events.reserve(Pairs);
         list->contacts.reserve(Contacts);
@@ -236,6 +237,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     SyncStructure();
     SyncPoses(dt);
     PreStepJoints();
+    triggerTouches.clear();
     world.stepSimulation(dt, 0, dt);
     FinishDrives();
     ++steps;

@@ -1,10 +1,12 @@
 // Contacts: gathered from Bullet's manifolds after the step, compared with the last step's
 // pairs, and delivered to the components once the world is consistent again.
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/ShapeTests.h"
 #include "platform/scene/SceneObject.h"
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <algorithm>
+#include <optional>
 
 namespace Platform {
 
@@ -58,14 +60,29 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     Collider& self;
     const ObjectInfo& selfInfo;
     std::vector<PhysicsWorld::Impl::RawContact>& out;
+    // A trigger's end pose: what it still overlaps there needs no sweep, only the pair.
+    std::optional<WorldShape> triggerAtEnd;
 
     SweepCallback(const PhysicsWorld::Impl& i, Collider& c, const ObjectInfo& info,
                   std::vector<PhysicsWorld::Impl::RawContact>& o)
         : impl(i), self(c), selfInfo(info), out(o) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const ObjectInfo* other = InfoOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return other && other != &selfInfo && impl.ShouldPair(selfInfo, *other);
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const ObjectInfo* other = InfoOf(object);
+        if (!other || other == &selfInfo || !impl.ShouldPair(selfInfo, *other)) return false;
+        if (!triggerAtEnd || object->getCollisionShape()->isCompound() || !other->collider) return true;
+        Collider& c = *other->collider;
+        if (&c == &self ||
+            !ShapesOverlap(*triggerAtEnd, ShapeInWorld(*Access::State(c), object->getWorldTransform())))
+            return true;
+        bool swapped = false;
+        PhysicsWorld::Impl::RawContact rc;
+        rc.pair = MakePair(&self, &c, true, swapped);
+        rc.swept = true;
+        rc.order = 1.0f;
+        out.push_back(rc);
+        return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
@@ -97,13 +114,45 @@ void PhysicsWorld::Impl::Sweep() {
         if ((job.to.getOrigin() - job.from.getOrigin()).length() <= Thinnest(st.scaled)) continue;
         const ObjectInfo& info = st.object ? st.info : st.body->_state->info;
         SweepCallback cb(*this, *job.collider, info, raw);
+        if (st.trigger) cb.triggerAtEnd = ShapeInWorld(st, job.to);
         world.convexSweepTest(static_cast<const btConvexShape*>(st.shape.get()), job.from, job.to, cb);
     }
     sweeps.clear();
 }
 
+PhysicsWorld::Impl::Dispatcher::Dispatcher(Impl& i, btCollisionConfiguration* c)
+    : btCollisionDispatcher(c), impl(i) {
+    setNearCallback([](btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const ObjectInfo* i0 = InfoOf(o0);
+        const ObjectInfo* i1 = InfoOf(o1);
+        if (i0 && i1 && (i0->kind == ObjectKind::Trigger || i1->kind == ObjectKind::Trigger)) {
+            if (d.needsCollision(o0, o1)) static_cast<Dispatcher&>(d).impl.TouchTriggers(o0, o1);
+            return;
+        }
+        btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    });
+}
+
+void PhysicsWorld::Impl::TouchTriggers(const btCollisionObject* o0, const btCollisionObject* o1) {
+    ForEachCollider(o0, [&](Collider& c0, const btTransform& pose0) {
+        const ColliderState& s0 = *c0._state;
+        ForEachCollider(o1, [&](Collider& c1, const btTransform& pose1) {
+            const ColliderState& s1 = *c1._state;
+            if (&c0 == &c1 || !(s0.trigger || s1.trigger)) return;
+            if (!ShapesOverlap(ShapeInWorld(s0, pose0), ShapeInWorld(s1, pose1))) return;
+            RawContact rc;
+            bool swapped = false;
+            rc.pair = MakePair(&c0, &c1, true, swapped);
+            triggerTouches.push_back(rc);
+        });
+    });
+}
+
 void PhysicsWorld::Impl::Gather(EventList& out) {
-    raw.clear();
+    raw.swap(triggerTouches);
+    triggerTouches.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);

@@ -202,7 +202,7 @@ SceneObject& Scene::CopyTree(const SceneObject& original, Transform* parent, Clo
 SceneObject& Scene::InstantiateHeld(const SceneObject& original, Transform* parent) {
     CloneContext ctx;
     std::vector<std::pair<const ComponentType*, Component*>> copies;
-    // Sized up front: rehashing the map dominated copying large templates.
+    // Sized up front, so the copy takes one block for its map.
     size_t objects = 0, components = 0;
     original.VisitTree(true, [&](const SceneObject& o) {
         ++objects;

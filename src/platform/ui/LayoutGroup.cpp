@@ -27,7 +27,8 @@ LayoutGroup::~LayoutGroup() = default;
 void LayoutGroup::Apply() {
     const RectTransform* own = GetComponent<RectTransform>();
     if (!own) return;
-    std::vector<RectTransform*> children;
+    std::vector<RectTransform*>& children = _children;
+    children.clear();
     for (Transform* child : transform().children())
         if (child->sceneObject().activeSelf())
             if (auto* r = child->sceneObject().GetComponent<RectTransform>()) children.push_back(r);

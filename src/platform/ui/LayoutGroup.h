@@ -8,7 +8,11 @@
 #include "platform/scene/Component.h"
 #include "platform/ui/TextLayout.h"
 
+#include <vector>
+
 namespace Platform {
+
+class RectTransform;
 
 class LayoutGroup : public Component {
     BOWMAN_CONTENT(LayoutGroup);
@@ -30,6 +34,9 @@ protected:
 
 private:
     bool _horizontal;
+    // Apply's list of the children it places, kept for its room: a layout every frame
+    // allocates nothing.
+    std::vector<RectTransform*> _children;
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {
