@@ -1,14 +1,13 @@
 // A completed level survives a kill of the process: it is saved when the result comes, not only
 // on pause or quit.
 #include "E2eSupport.h"
+#include "RopeAndWallTaps.h"
 
 #include <gtest/gtest.h>
 
 using namespace E2e;
 
 namespace {
-
-const std::string Spine = "Model/mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1";
 
 bool HasLevelResult(const fs::path& events) {
     for (const auto& e : ReadEvents(events))
@@ -22,13 +21,7 @@ int SavedValue(const nlohmann::json& data, const std::string& name) {
 
 TEST(SaveOnResult, AKilledProcessKeepsTheLevelItCompleted) {
     const fs::path dir = FreshDir("kill-after-win");
-    const std::string encounter = "Level parent/Level08/Encounter 1/";
-    const fs::path script = WriteFile(dir / "taps.jsonl", "{\"at\": 0.5, \"tap\": [540, 960]}\n"
-                                                          "{\"at\": 5.0, \"tap\": \"" +
-                                                              encounter + "Rope Climber/Enemy/" + Spine +
-                                                              "\"}\n"
-                                                              "{\"at\": 8.0, \"tap\": \"" +
-                                                              encounter + "Pinned/Enemy/" + Spine + "\"}\n");
+    const fs::path script = WriteFile(dir / "taps.jsonl", RopeAndWallTaps());
     const fs::path events = dir / "events.jsonl";
     const int entry = CatalogueEntry("Level08");
 

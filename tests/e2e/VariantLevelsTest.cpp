@@ -1,5 +1,6 @@
 // The variant demonstration levels played through the executable with scripted taps.
 #include "E2eSupport.h"
+#include "RopeAndWallTaps.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +18,7 @@ struct Tap {
 
 TEST(VariantLevels, TapsAtTheRopeClimberAndTheWallHangEnemyClearTheRopeAndWallLevel) {
     const fs::path dir = FreshDir("rope-and-wall");
-    const std::string encounter = "Level parent/Level08/Encounter 1/";
-    const fs::path script = WriteFile(dir / "taps.jsonl", "{\"at\": 0.5, \"tap\": [540, 960]}\n"
-                                                          "{\"at\": 5.0, \"tap\": \"" +
-                                                              encounter + "Rope Climber/Enemy/" + Spine +
-                                                              "\"}\n"
-                                                              "{\"at\": 8.0, \"tap\": \"" +
-                                                              encounter + "Pinned/Enemy/" + Spine + "\"}\n");
+    const fs::path script = WriteFile(dir / "taps.jsonl", RopeAndWallTaps());
     const Result r = Bowman("rope-and-wall", "--headless --fast --seed 3 " + LevelOption("Level08") +
                                                  " --seconds 13 --script '" + script.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
