@@ -84,23 +84,31 @@ BezierPath ReadPath(const Input& path) {
     return FromPoints(path);
 }
 
-// Lays one row of markers with the road tools and keeps them under `curve`.
-void LayRow(Platform::Scene& scene, const SceneObject& node, const BezierPath& path, const Settings& settings,
-            SceneObject& curve) {
-    SceneObject& placerObject = scene.CreateObject("Placer");
-    placerObject.transform().SetPositionAndRotation(node.transform().position(), node.transform().rotation());
-    auto& bezier = placerObject.AddComponent<BezierCurvedRoad::BezierCurve>();
+// The curve and its placer on `on`, laying markers under `markers`.
+BezierCurvedRoad::PathPlacerCurvedRoad& AddPlacer(SceneObject& on, const SceneObject& node,
+                                                  const BezierPath& path, const Settings& settings,
+                                                  SceneObject& markers) {
+    auto& bezier = on.AddComponent<BezierCurvedRoad::BezierCurve>();
     // The path is given relative to the node, so it turns with it.
     bezier.path = path;
     for (Vector3& p : bezier.path.points)
         p = node.transform().rotation() * p;
     bezier.subdivisions = settings.subdivisions;
-    auto& placer = placerObject.AddComponent<BezierCurvedRoad::PathPlacerCurvedRoad>();
+    auto& placer = on.AddComponent<BezierCurvedRoad::PathPlacerCurvedRoad>();
     placer._bezierCurve = bezier;
     placer._useBezier = settings.useBezier;
     placer.spacing = settings.spacing;
     placer.resolution = settings.resolution;
-    placer._curveGO = curve;
+    placer._curveGO = markers;
+    return placer;
+}
+
+// Lays one row of markers with the road tools and keeps them under `curve`.
+void LayRow(Platform::Scene& scene, const SceneObject& node, const BezierPath& path, const Settings& settings,
+            SceneObject& curve) {
+    SceneObject& placerObject = scene.CreateObject("Placer");
+    placerObject.transform().SetPositionAndRotation(node.transform().position(), node.transform().rotation());
+    auto& placer = AddPlacer(placerObject, node, path, settings, curve);
     placer.GenPointsOnCurve();
     placer.SaveData();
     for (size_t i = 0; i < placer._templatesMid.size(); ++i) {
@@ -131,17 +139,7 @@ std::string AssetName(const Input& value) {
 void KeepCurve(Platform::Scene& scene, SceneObject& node, const BezierPath& path, const Settings& settings,
                SceneObject& markers) {
     SceneObject& curve = scene.CreateObject("Curve", &node.transform());
-    auto& bezier = curve.AddComponent<BezierCurvedRoad::BezierCurve>();
-    bezier.path = path;
-    for (Vector3& p : bezier.path.points)
-        p = node.transform().rotation() * p;
-    bezier.subdivisions = settings.subdivisions;
-    auto& placer = curve.AddComponent<BezierCurvedRoad::PathPlacerCurvedRoad>();
-    placer._bezierCurve = bezier;
-    placer._useBezier = settings.useBezier;
-    placer.spacing = settings.spacing;
-    placer.resolution = settings.resolution;
-    placer._curveGO = markers;
+    AddPlacer(curve, node, path, settings, markers);
 }
 
 // An instance of `piece` at every marker of `row`, so the road's surface follows its curve.
