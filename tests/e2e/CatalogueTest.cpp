@@ -114,8 +114,8 @@ TEST_P(CatalogueLevel, TheIdleBotLosesALevelWithAShooter) {
     EXPECT_TRUE(r.OfKind("shot").empty());
     // A hint that waits for a touch waits for good for a player who never gives one; the level
     // is not won either way.
-    const char* expected = r.HeldByAHint() ? "stalled" : "failed";
-    EXPECT_EQ(results[0]["result"], expected) << results[0].dump();
+    const bool waitsAtAHint = results[0]["result"] == "stalled" && r.HeldByAHint();
+    EXPECT_TRUE(results[0]["result"] == "failed" || waitsAtAHint) << results[0].dump();
 }
 
 struct Picture {

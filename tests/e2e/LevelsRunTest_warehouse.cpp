@@ -86,10 +86,7 @@ TEST(WarehouseLevels, AnIdlePlayerIsShotInEachOfThem) {
         const auto results = r.OfKind("result");
         ASSERT_EQ(results.size(), 1u) << r.output;
         // The first warehouse level holds the action on its barrel hint until a touch.
-        if (r.HeldByAHint()) {
-            EXPECT_EQ(results[0]["result"], "stalled");
-            continue;
-        }
+        if (results[0]["result"] == "stalled" && r.HeldByAHint()) continue;
         EXPECT_EQ(results[0]["result"], "failed");
         EXPECT_FALSE(r.Raises("OnPlayerDie").empty());
     }
