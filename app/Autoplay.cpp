@@ -22,6 +22,8 @@
 #include "player/PlayerAttack.h"
 #include "player/PlayerMovement.h"
 #include "player/PlayerRotationController.h"
+#include "tutorial/TutorialStepInvoker.h"
+#include "tutorial/TutorialSystem.h"
 #include "tutorial/TutorialTargetGroup.h"
 
 #include <algorithm>
@@ -36,6 +38,7 @@ using Norvane::Game::Enemy::EnemyDamageHandler;
 using Norvane::Game::Enemy::TargetGroup;
 using Norvane::Game::Environment::FragmentedObject;
 using Norvane::Game::Player::PlayerAttack;
+using Norvane::Game::Tutorial::TutorialStepInvoker;
 using Norvane::Game::Tutorial::TutorialTargetGroup;
 
 namespace {
@@ -147,6 +150,9 @@ void Autoplay::Gather(Scene& scene) {
     _tutorials.clear();
     for (TutorialTargetGroup* t : scene.FindObjectsOfType<TutorialTargetGroup>(true))
         _tutorials.emplace_back(t);
+    _stepInvokers.clear();
+    for (TutorialStepInvoker* t : scene.FindObjectsOfType<TutorialStepInvoker>(true))
+        _stepInvokers.emplace_back(t);
     _hint.Reset();
     _hintWaitFrom = -1.0;
     _hintsGivenUp = false;
@@ -338,6 +344,37 @@ std::optional<Autoplay::Aim> Autoplay::FollowHint(double now) {
     return std::nullopt;
 }
 
+std::optional<std::pair<Ref<SceneObject>, Vector2>> Autoplay::FollowStep(double now) {
+    for (const Ref<TutorialStepInvoker>& ref : _stepInvokers) {
+        const TutorialStepInvoker* invoker = ref.Get();
+        if (!invoker || !invoker->triggered() || invoker->tutorialEnded()) continue;
+        const Norvane::Game::Tutorial::TutorialSystem* system = invoker->tutorialSystem();
+        // A hint that does not pause ends on its own channel, not on a touch.
+        if (!system || !system->pausing()) continue;
+        // A step without a hint template still waits for its touch.
+        SceneObject* hint = system->currentStepGO() ? system->currentStepGO() : &invoker->sceneObject();
+        if (_hint.Get() != hint) {
+            _hint = hint;
+            _hintAt = now;
+        }
+        const double waited = now - _hintAt;
+        if (_skill == Skill::Casual && waited < CasualReaction) return std::nullopt;
+        SceneObject* pinned = invoker->pinned();
+        std::optional<Vector2> at = pinned ? OnScreen(pinned->transform().position()) : std::nullopt;
+        // The hint asks for an arrow there: the tap waits for the bow, but not for ever, since
+        // only a touch resumes the action.
+        if (waited < HintPatience && (!at || !CanFire())) return std::nullopt;
+        if (!at) at = Vector2(Screen::width() * 0.5f, Screen::height() * 0.5f);
+        if (_skill == Skill::Casual) {
+            const float scale = static_cast<float>(Screen::height()) / 1920.0f;
+            at->x += Normal() * CasualAimError * scale;
+            at->y += Normal() * CasualAimError * scale;
+        }
+        return std::pair(Ref<SceneObject>(pinned), *at);
+    }
+    return std::nullopt;
+}
+
 bool Autoplay::PropAimedAt(const SceneObject* prop) const {
     return std::any_of(_propsHit.begin(), _propsHit.end(),
                        [&](const auto& p) { return p.first.Get() == prop; });
@@ -410,6 +447,14 @@ void Autoplay::Shoot(InputModule& input, double now) {
     if (_tapped && now - _tappedAt < 0.2) return;
     _tapped.Reset();
     std::erase_if(_propsHit, [&](const auto& p) { return !p.first || now - p.second > ArrowGrace; });
+    if (const auto step = FollowStep(now)) {
+        if (UnderAButton(step->second)) return;
+        input.Tap(step->second);
+        // A barrel under the hint blows when the arrow lands: no second arrow for it meanwhile.
+        if (step->first) _propsHit.emplace_back(step->first, now);
+        _tappedAt = now;
+        return;
+    }
     if (std::optional<Aim> hint = FollowHint(now)) {
         if ((hint->enemy && !Casually(*hint, now)) || UnderAButton(hint->point)) return;
         input.Tap(hint->point);

@@ -34,8 +34,9 @@ class PlayerAttack;
 }
 
 namespace Norvane::Game::Tutorial {
+class TutorialStepInvoker;
 class TutorialTargetGroup;
-}
+} // namespace Norvane::Game::Tutorial
 
 namespace Norvane::Game::Environment {
 class FragmentedObject;
@@ -100,6 +101,9 @@ private:
     std::optional<Aim> ChooseTarget(double now);
     // The enemy the shown tutorial hint points at, once it is the bot's to tap.
     std::optional<Aim> FollowHint(double now);
+    // The scene point a pausing tutorial step's hint is pinned to, once it is the bot's to tap,
+    // with the object there.
+    std::optional<std::pair<Platform::Ref<Platform::SceneObject>, Platform::Vector2>> FollowStep(double now);
     // Whether a tutorial group is still to point at `enemy`, and the bot waits for it.
     bool AwaitsHint(const Norvane::Game::Enemy::EnemyController& enemy, double now);
     // The breakable, whole or in pieces, a touch at `point` would meet first, if any; `settled`
@@ -140,6 +144,7 @@ private:
     };
     std::vector<Pieces> _pieces;
     std::vector<Platform::Ref<Norvane::Game::Tutorial::TutorialTargetGroup>> _tutorials;
+    std::vector<Platform::Ref<Norvane::Game::Tutorial::TutorialStepInvoker>> _stepInvokers;
     // The hint on screen and when it came; when the bot began to wait for one (< 0: not waiting),
     // and whether it gave up waiting on this level.
     Platform::Ref<Platform::SceneObject> _hint;

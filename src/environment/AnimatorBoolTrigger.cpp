@@ -19,7 +19,8 @@ void AnimatorBoolTrigger::DescribeContent(TypeBuilder<AnimatorBoolTrigger>& t) {
 void AnimatorBoolTrigger::OnTriggerEnter(Collider& other) {
     if (_triggered || !other.sceneObject().CompareTag("Player")) return;
     _triggered = true;
-    if (Animator* animator = other.sceneObject().GetComponent<Animator>())
+    // The bowman's animator sits on his model, a child of the object his collider is on.
+    if (Animator* animator = other.sceneObject().GetComponentInChildren<Animator>(true))
         animator->SetBool(_name, _value);
     else
         Log::Warning("the player's object \"" + other.sceneObject().name() + "\" has no animator",

@@ -1,6 +1,6 @@
 #pragma once
-// Sets a bool parameter on the player's animation controller the first time the player walks
-// into its trigger volume.
+// Sets a bool parameter on the player's animation controller (on his object or its model below
+// it) the first time the player walks into its trigger volume.
 #include "platform/content/ContentType.h"
 #include "platform/scene/Component.h"
 

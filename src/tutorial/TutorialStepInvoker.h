@@ -23,6 +23,12 @@ public:
     void OnDisable() override;
     void OnTriggerEnter(Platform::Collider& other) override;
 
+    bool triggered() const { return _triggered; }
+    bool tutorialEnded() const { return _tutorialEnded; }
+    // The scene point the step's hint is pinned to.
+    Platform::SceneObject* pinned() const { return _position.Get(); }
+    TutorialSystem* tutorialSystem() const { return _tutorialSystem.Get(); }
+
 private:
     void OnTutorialEnd();
     static Platform::Routine Follow(Platform::Ref<TutorialStepInvoker> self);

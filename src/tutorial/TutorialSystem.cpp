@@ -36,6 +36,7 @@ void TutorialSystem::OnDisable() {
 
 void TutorialSystem::OnAwake() {
     _currentStepIndex = 0;
+    _stepShown = false;
     Clear();
     StartTutorial();
 }
@@ -63,6 +64,7 @@ void TutorialSystem::StartTutorial() {
 
 void TutorialSystem::StartStep() {
     const TutorialStep& step = _steps[static_cast<size_t>(_currentStepIndex)];
+    _stepShown = true;
     if (step.pauseOnStart) Raise(_onTutorialPause);
     Platform::Transform* parent = _levelHandler ? _levelHandler->GetLevelParent() : nullptr;
     if (step.template_ && Platform::Engine::HasCurrent()) {
@@ -80,11 +82,16 @@ void TutorialSystem::StartStep() {
 void TutorialSystem::NextStep() {
     const TutorialStep& step = _steps[static_cast<size_t>(_currentStepIndex)];
     step.stopEvent->Unsubscribe(Action<>::Of<&TutorialSystem::NextStep>(this));
+    _stepShown = false;
     if (step.pauseOnStart) Raise(_onTutorialResume);
     if (Platform::SceneObject* hint = _currentStepGO.Get()) hint->scene().Destroy(*hint);
     _currentStepGO.Reset();
     ++_currentStepIndex;
     StartTutorial();
+}
+
+bool TutorialSystem::pausing() const {
+    return _stepShown && _steps[static_cast<size_t>(_currentStepIndex)].pauseOnStart;
 }
 
 void TutorialSystem::SetPosition(const Platform::Vector3& pos) {

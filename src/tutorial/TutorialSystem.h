@@ -39,6 +39,8 @@ public:
 
     int32_t currentStepIndex() const { return _currentStepIndex; }
     Platform::SceneObject* currentStepGO() const { return _currentStepGO.Get(); }
+    // A step that pauses the action is shown and waits for its stop channel.
+    bool pausing() const;
     void SetSteps(std::vector<TutorialStep> steps) { _steps = std::move(steps); }
 
 private:
@@ -58,6 +60,8 @@ private:
 
     int32_t _currentStepIndex = 0;
     Platform::Ref<Platform::SceneObject> _currentStepGO;
+    // Between the current step's start and its stop.
+    bool _stepShown = false;
     Platform::Vector3 _currentStemGOPosition{0.0f};
 };
 

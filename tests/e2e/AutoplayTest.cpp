@@ -3,6 +3,7 @@
 #include "E2eSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <regex>
 
@@ -156,6 +157,56 @@ TEST(Autoplay, TheBotTapsEachTutorialHintAtTheEnemyItPointsAt) {
     const auto res = r.OfKind("result");
     ASSERT_EQ(res.size(), 1u);
     EXPECT_EQ(res[0]["result"], "complete");
+}
+
+TEST(Autoplay, ThePausingHintPinnedOnABarrelIsFollowedByATapOnTheBarrel) {
+    struct Case {
+        const char* what;
+        std::string options;
+        double barrel[3]; // where the hint is pinned, in the level
+    };
+    const fs::path fixture = ContentWithLevel("autoplay/pinned-hint.json", "LevelPinnedHint");
+    const Case cases[] = {
+        {"the first warehouse level: the barrel between the first two enemies",
+         LevelOption("Level06"),
+         {3.4, 0.5, 15.0}},
+        // Nobody stands in this barrel's blast, so only the hint makes it worth an arrow.
+        {"a barrel with nobody near it", "--content '" + fixture.string() + "'", {-2.5, 0.5, 15.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r =
+            Bowman("pinned-hint", "--headless --fast --autoplay --seed 4 --levels 1 " + c.options);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        const auto step = RaiseLines(r, "OnTutorialBarrelStep");
+        const auto pauses = RaiseLines(r, "OnTutorialPause");
+        const auto resumes = RaiseLines(r, "OnTutorialResume");
+        ASSERT_EQ(step.size(), 1u) << "the bowman passes the hint's volume once";
+        ASSERT_EQ(pauses.size(), 1u);
+        ASSERT_EQ(resumes.size(), 1u);
+        EXPECT_LT(step[0], pauses[0]);
+
+        // The bot's touch ends the pause in its frame, and its arrow flies at the pinned barrel.
+        const auto touches = RaiseLines(r, "OnTouchDown");
+        const auto touch = std::upper_bound(touches.begin(), touches.end(), pauses[0]);
+        ASSERT_NE(touch, touches.end());
+        EXPECT_LT(*touch, resumes[0]);
+        EXPECT_EQ(r.events[*touch]["frame"], r.events[resumes[0]]["frame"]);
+        size_t shot = *touch;
+        while (shot < r.events.size() && r.events[shot]["event"] != "shot")
+            ++shot;
+        ASSERT_LT(shot, r.events.size());
+        const auto& arrow = r.events[shot];
+        EXPECT_TRUE(arrow["target"].is_null()) << arrow;
+        double miss = 0.0;
+        for (int i = 0; i < 3; ++i)
+            miss += std::pow(arrow["aim"][i].get<double>() - c.barrel[i], 2.0);
+        EXPECT_LT(std::sqrt(miss), 0.6) << arrow;
+
+        const auto res = r.OfKind("result");
+        ASSERT_EQ(res.size(), 1u);
+        EXPECT_EQ(res[0]["result"], "complete");
+    }
 }
 
 TEST(Autoplay, ABreakableBetweenTheBowmanAndTheEnemyIsShotFirstAndOnce) {

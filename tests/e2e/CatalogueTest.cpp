@@ -111,8 +111,11 @@ TEST_P(CatalogueLevel, TheIdleBotLosesALevelWithAShooter) {
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto results = r.OfKind("result");
     ASSERT_EQ(results.size(), 1u) << r.output;
-    EXPECT_EQ(results[0]["result"], "failed") << results[0].dump();
     EXPECT_TRUE(r.OfKind("shot").empty());
+    // A hint that waits for a touch waits for good for a player who never gives one; the level
+    // is not won either way.
+    const bool waitsAtAHint = results[0]["result"] == "stalled" && r.HeldByAHint();
+    EXPECT_TRUE(results[0]["result"] == "failed" || waitsAtAHint) << results[0].dump();
 }
 
 struct Picture {

@@ -37,6 +37,8 @@ struct Result {
             if (e["event"] == kind) out.push_back(e);
         return out;
     }
+    // A tutorial hint paused the action and no touch ever resumed it.
+    bool HeldByAHint() const { return Raises("OnTutorialPause").size() > Raises("OnTutorialResume").size(); }
 };
 
 // Removes the runs' directories when the test program ends.

@@ -215,8 +215,7 @@ TEST(Game, ContentCheckListsTheGameplayComponentsNothingReaches) {
     EXPECT_FALSE(listed("ButtonElement")) << "abstract bases cannot be placed";
 }
 
-// Enabled once every level of the plan has landed and used its share of the components.
-TEST(Game, DISABLED_TheShippedContentUsesEveryGameplayComponent) {
+TEST(Game, TheShippedContentUsesEveryGameplayComponent) {
     const Result r = Bowman("all-components-used", "--check-content");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(UnusedComponents(r.output), std::vector<std::string>{}) << r.output;

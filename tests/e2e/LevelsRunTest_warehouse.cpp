@@ -18,11 +18,8 @@ struct WarehouseLevel {
 };
 
 const WarehouseLevel Levels[] = {
-    {"Level06", 3, 7, true},
-    {"Level07", 3, 10, true},
-    {"Level15", 4, 13, false},
-    {"Level20", 3, 10, false},
-    {"Level25", 5, 20, true},
+    {"Level06", 3, 7, true},   {"Level07", 3, 10, true}, {"Level15", 4, 13, false},
+    {"Level20", 3, 10, false}, {"Level25", 5, 20, true},
 };
 
 std::vector<std::string> Channels(const Result& r) {
@@ -88,6 +85,8 @@ TEST(WarehouseLevels, AnIdlePlayerIsShotInEachOfThem) {
         ASSERT_EQ(r.exitCode, 0) << r.output;
         const auto results = r.OfKind("result");
         ASSERT_EQ(results.size(), 1u) << r.output;
+        // The first warehouse level holds the action on its barrel hint until a touch.
+        if (results[0]["result"] == "stalled" && r.HeldByAHint()) continue;
         EXPECT_EQ(results[0]["result"], "failed");
         EXPECT_FALSE(r.Raises("OnPlayerDie").empty());
     }

@@ -43,8 +43,8 @@ const char* Assets = R"({"assets": [
    "parameters": [{"name": "Open", "type": "Bool"}], "states": [{"name": "Idle"}]},
   {"type": "Template", "name": "Player", "tag": "Player", "components": [
     {"type": "BoxCollider", "size": [0.4, 1.8, 0.4]},
-    {"type": "Rigidbody", "isKinematic": true, "useGravity": false},
-    {"type": "Animator", "controller": "@PlayerController"}]}
+    {"type": "Rigidbody", "isKinematic": true, "useGravity": false}],
+   "children": [{"name": "Model", "components": [{"type": "Animator", "controller": "@PlayerController"}]}]}
 ]})";
 
 // A volume one metre wide at x with the given components.
@@ -134,7 +134,8 @@ TEST_F(Reactions, AnEventTriggerRaisesOnceAtOnceOrAfterAPositiveDelay) {
 TEST_F(Reactions, AnimatorBoolTriggerAndRotatingDoorActOnTheFirstEntryOnly) {
     Scene(Volume("Bool", 0.0f, R"({"type": "AnimatorBoolTrigger", "_name": "Open", "_value": true})") + "," +
           Volume("Door", 3.0f, R"({"type": "RotatingDoor", "_finalValue": [0, 90, 0], "_speed": 180})"));
-    Animator& animator = *player->GetComponent<Animator>();
+    // On the model below the collider's object, as on the shipped bowman.
+    Animator& animator = *player->GetComponentInChildren<Animator>();
     Transform& door = Object("Door").transform();
     Time::SetTimeScale(0.25f);
 

@@ -23,12 +23,14 @@ TEST_F(Tutorial, StepsShowTheirHintsInOrderAndOnlyPausingStepsPauseAndResume) {
     Platform::Ref<Platform::SceneObject> aimHint(tutorial.currentStepGO());
     ASSERT_TRUE(aimHint);
     EXPECT_TRUE(aimHint->transform().IsChildOf(*handler->GetLevelParent()));
+    EXPECT_TRUE(tutorial.pausing());
     Channel("AimShown").Invoke();
     EXPECT_EQ(trace.size(), 3u);
 
     trace.clear();
     Channel("AimDone").Invoke();
     EXPECT_EQ(trace, (Lines{"resume walk", "resume animation", "OnTutorialResume"}));
+    EXPECT_FALSE(tutorial.pausing());
     engine.AdvanceFrames(1);
     EXPECT_FALSE(aimHint);
 
@@ -36,6 +38,7 @@ TEST_F(Tutorial, StepsShowTheirHintsInOrderAndOnlyPausingStepsPauseAndResume) {
     Channel("WalkShown").Invoke();
     Platform::Ref<Platform::SceneObject> walkHint(tutorial.currentStepGO());
     EXPECT_TRUE(walkHint);
+    EXPECT_FALSE(tutorial.pausing());
     Channel("WalkDone").Invoke();
     engine.AdvanceFrames(1);
     EXPECT_FALSE(walkHint);
@@ -48,6 +51,7 @@ TEST_F(Tutorial, StepsShowTheirHintsInOrderAndOnlyPausingStepsPauseAndResume) {
     Channel("OnTutorialLoad").Invoke();
     Channel("AimShown").Invoke();
     Channel("OnTutorialLoad").Invoke();
+    EXPECT_FALSE(tutorial.pausing());
     trace.clear();
     Channel("AimDone").Invoke();
     EXPECT_EQ(trace, Lines{});

@@ -93,9 +93,10 @@ TEST(Characters, ControllersCarryTheParametersAndStatesTheGameUses) {
           {"RightSide", Kind::Bool},
           {"Reload", Kind::Trigger},
           {"IsDead", Kind::Bool},
-          {"IsPicking", Kind::Bool}},
-         {"Idle", "Walk", "180TurnInPlace", "AimLeft", "AimRight", "ReloadLeft", "ReloadRight", "Dead",
-          "Picking"}},
+          {"IsPicking", Kind::Bool},
+          {"Sneaking", Kind::Bool}},
+         {"Idle", "Walk", "SneakWalk", "180TurnInPlace", "AimLeft", "AimRight", "ReloadLeft", "ReloadRight",
+          "Dead", "Picking"}},
         {"EnemyAnimator",
          {{"Aiming", Kind::Bool},
           {"IsMoving", Kind::Bool},
@@ -193,6 +194,38 @@ TEST(Characters, TheAnimatorWalksTheLimbsAndTheKinematicBodiesFollow) {
             0.015f);
     }
     EXPECT_GT(highest - lowest, 0.25f); // the knee swings forward and back
+}
+
+TEST(Characters, TheBowmanSneaksWhileAskedAndComesBackToTheSneakAfterAiming) {
+    Characters c;
+    SceneObject& h = c.Spawn("Humanoid", "PlayerAnimator");
+    Animator* a = h.GetComponent<Animator>();
+    struct Step {
+        const char* parameter;
+        bool value;
+        const char* state;
+    } steps[] = {
+        {"Sneaking", true, "Idle"}, // standing still, he waits to set off
+        {"Started", true, "SneakWalk"},      {"IsAttacking", true, "AimLeftWalk"},
+        {"IsAttacking", false, "SneakWalk"}, {"Started", false, "Idle"},
+        {"Started", true, "SneakWalk"},      {"Sneaking", false, "Walk"},
+        {"Sneaking", true, "SneakWalk"},
+    };
+    for (const Step& step : steps) {
+        a->SetBool(step.parameter, step.value);
+        c.engine.Advance(0.6f);
+        EXPECT_EQ(a->GetCurrentAnimatorStateInfo().name, step.state) << step.parameter << " " << step.value;
+    }
+    // Crouched: the hips ride lower than in the upright walk.
+    float sneaking = 1e9f;
+    for (int i = 0; i < 30; ++i, c.engine.AdvanceFrames(1))
+        sneaking = std::min(sneaking, Characters::Bone(h, "mixamorig:Hips").position().y);
+    a->SetBool("Sneaking", false);
+    c.engine.Advance(0.6f);
+    float walking = 1e9f;
+    for (int i = 0; i < 30; ++i, c.engine.AdvanceFrames(1))
+        walking = std::min(walking, Characters::Bone(h, "mixamorig:Hips").position().y);
+    EXPECT_LT(sneaking, walking - 0.08f);
 }
 
 TEST(Characters, TheHumanoidFallsAsARagdollWhenItsLimbsGoDynamic) {
