@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -348,24 +349,41 @@ void BM_RenderTypicalLevel(benchmark::State& state) {
 }
 
 // From nothing to the start screen's first frame in the default window, with and without the
-// content.
+// content. The run's teardown is not start-up and is left out of the time; the phases are
+// printed beside it, as means in milliseconds.
 void StartUp(benchmark::State& state, bool content) {
+    double devices = 0, load = 0, frame = 0;
     for (auto _ : state) {
         DataDir data;
         Options o = BotOptions(data);
         o.headless = false;
         o.autoplay.clear();
         o.frames = 1;
-        GameRun run(o);
-        if (!run.OpenDevices() || !run.OpenLogs() || (content && !run.LoadContent())) {
+        std::optional<GameRun> run(std::in_place, o);
+        const Clock::time_point start = Clock::now();
+        if (!run->OpenDevices() || !run->OpenLogs()) {
             state.SkipWithError("the run did not start");
             return;
         }
-        run.Frame();
+        const Clock::time_point opened = Clock::now();
+        if (content && !run->LoadContent()) {
+            state.SkipWithError("the content did not load");
+            return;
+        }
+        const Clock::time_point loaded = Clock::now();
+        run->Frame();
+        devices += std::chrono::duration<double>(opened - start).count();
+        load += std::chrono::duration<double>(loaded - opened).count();
+        frame += Seconds(loaded);
         state.PauseTiming();
-        run.Finish();
+        run->Finish();
+        run.reset();
         state.ResumeTiming();
     }
+    const double ms = 1000.0 / static_cast<double>(state.iterations());
+    state.counters["devices_ms"] = devices * ms;
+    state.counters["content_ms"] = load * ms;
+    state.counters["frame_ms"] = frame * ms;
 }
 void BM_StartUp(benchmark::State& state) {
     StartUp(state, true);
