@@ -55,18 +55,22 @@ inline std::pair<std::string, std::string> SplitType(const std::string& text) {
 
 } // namespace Detail
 
-// One file: its name as shown in messages, its text, and its JSON once parsed.
+// One file: its name as shown in messages, its text until parsed, then its JSON (kept while a
+// template in it is unbuilt).
 struct AssetDatabase::Source {
     std::string display;
     std::string text;
     Json json;
     bool parsed = false;
+    std::vector<ContentError> errors; // the parse's, until the database takes them
+    size_t unbuilt = 0;               // its templates not built yet
+    bool assetsRead = false;          // every other asset in it has its fields
 };
 
 struct AssetDatabase::TemplateState {
     enum class Stage { Pending, Building, Built } stage = Stage::Pending;
     const Json* json = nullptr;
-    const Source* source = nullptr;
+    Source* source = nullptr;
     std::vector<std::string> path;
 };
 

@@ -1,10 +1,12 @@
 #include "platform/content/AssetDatabaseInternal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
+#include <system_error>
+#include <thread>
 
 namespace Platform::Content {
 using namespace Detail;
@@ -64,21 +66,23 @@ private:
 } // namespace
 
 bool Detail::ReadWholeFile(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(out.data(), size);
+    return !in.bad() && in.gcount() == size;
 }
 
-bool AssetDatabase::ParseSource(Source& source) {
+void AssetDatabase::Parse(Source& source) {
     DuplicateKeys duplicates;
     try {
         source.json = Json::parse(source.text, std::ref(duplicates));
         source.parsed = true;
         for (const auto& [where, key] : duplicates.found)
-            _errors.push_back({source.display, where, "the key " + Quote(key) + " appears twice"});
+            source.errors.push_back({source.display, where, "the key " + Quote(key) + " appears twice"});
     } catch (const Json::parse_error& e) {
         size_t line = 1, column = 1;
         for (size_t i = 0; i + 1 < e.byte && i < source.text.size(); ++i) {
@@ -93,9 +97,9 @@ bool AssetDatabase::ParseSource(Source& source) {
         // nlohmann's text is "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
         if (auto colon = what.find(": ", what.find("parse error")); colon != std::string::npos)
             what = what.substr(colon + 2);
-        _errors.push_back({source.display, "/",
-                           "not valid JSON at line " + std::to_string(line) + ", column " +
-                               std::to_string(column) + ": " + what});
+        source.errors.push_back({source.display, "/",
+                                 "not valid JSON at line " + std::to_string(line) + ", column " +
+                                     std::to_string(column) + ": " + what});
     } catch (const Json::exception& e) {
         // A number beyond a double's range: "[json.exception.out_of_range.406] number overflow
         // parsing '1e400'" names the number but not where it is.
@@ -108,9 +112,59 @@ bool AssetDatabase::ParseSource(Source& source) {
                 at != std::string::npos)
                 where = " at line " +
                         std::to_string(1 + std::count(source.text.begin(), source.text.begin() + at, '\n'));
-        _errors.push_back({source.display, "/", "not valid JSON" + where + ": " + what});
+        source.errors.push_back({source.display, "/", "not valid JSON" + where + ": " + what});
     }
+    std::string().swap(source.text);
+}
+
+bool AssetDatabase::ParseSource(Source& source) {
+    Parse(source);
+    _errors.insert(_errors.end(), std::make_move_iterator(source.errors.begin()),
+                   std::make_move_iterator(source.errors.end()));
+    source.errors.clear();
     return source.parsed;
+}
+
+void AssetDatabase::ParseSources(std::vector<Source>& sources) {
+    // Below this much text a thread costs more than it saves.
+    constexpr size_t MinBytesPerThread = 64 * 1024;
+    size_t bytes = 0;
+    for (const Source& s : sources)
+        bytes += s.text.size();
+    const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()),
+                                             sources.size(), 1 + bytes / MinBytesPerThread, 8});
+    if (threads <= 1) {
+        for (Source& s : sources)
+            ParseSource(s);
+        return;
+    }
+    // Largest first, so that no thread is left with a big file at the end.
+    std::vector<Source*> order;
+    for (Source& s : sources)
+        order.push_back(&s);
+    std::sort(order.begin(), order.end(),
+              [](const Source* a, const Source* b) { return a->text.size() > b->text.size(); });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i = next++; i < order.size(); i = next++)
+            Parse(*order[i]);
+    };
+    {
+        std::vector<std::jthread> helpers;
+        try {
+            for (size_t i = 1; i < threads; ++i)
+                helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            // No thread to spare: the ones running, or this one alone, read the rest.
+        }
+        work();
+    }
+    // The faults in file order, whichever thread found them.
+    for (Source& s : sources) {
+        _errors.insert(_errors.end(), std::make_move_iterator(s.errors.begin()),
+                       std::make_move_iterator(s.errors.end()));
+        s.errors.clear();
+    }
 }
 
 } // namespace Platform::Content
