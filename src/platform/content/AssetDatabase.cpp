@@ -76,12 +76,25 @@ Template* AssetDatabase::EnsureBuilt(Template& t, Reader& from) {
     Build build(*this, _templates, state.source->display, false);
     build.tree.root = t.root();
     Reader reader(*this, state.source->display, state.path, &build.tree);
-    build.Node(*state.json, nullptr, reader, t.root(), 0);
+    const Json* json = state.json;
+    Json parsed;
+    if (state.later) {
+        const Source::Later& at = *state.later;
+        json = ParseRange(state.source->text, at.begin, at.end, state.source->display, reader.Pointer(),
+                          parsed, _errors)
+                   ? &parsed
+                   : nullptr;
+    }
+    // A template whose text is broken keeps its bare root.
+    if (json) build.Node(*json, nullptr, reader, t.root(), 0);
     build.Finish();
     _building.pop_back();
     state.stage = Stage::Built;
     state.json = nullptr;
-    if (--state.source->unbuilt == 0 && state.source->assetsRead) state.source->json = Json();
+    if (--state.source->unbuilt == 0 && state.source->assetsRead) {
+        state.source->json = Json();
+        std::string().swap(state.source->text);
+    }
     state.source = nullptr;
     if (--_unbuilt == 0) _keptSources.clear();
     return &t;
@@ -125,6 +138,8 @@ bool AssetDatabase::LoadSources(std::vector<Source> sources) {
     std::vector<Entry> entries;
     std::unordered_map<std::string, std::string> firstSeen; // name -> where, for duplicates
 
+    for (Source& source : sources)
+        source.skimTemplates = _buildOnFirstUse;
     ParseSources(sources);
     for (Source& source : sources) {
         if (!source.parsed) continue;
@@ -209,6 +224,8 @@ bool AssetDatabase::LoadSources(std::vector<Source> sources) {
                 state->json = json;
                 state->source = &source;
                 state->path = path;
+                for (const Source::Later& later : source.later)
+                    if (json == &source.json["assets"][later.index]) state->later = later;
                 _templateStates.emplace(tmpl, std::move(state));
                 _templateOfRoot.emplace(&root, tmpl);
                 ++source.unbuilt;
@@ -242,7 +259,10 @@ bool AssetDatabase::LoadSources(std::vector<Source> sources) {
     // What no unbuilt template needs goes now; the rest stays until its trees are built.
     for (Source& source : sources) {
         source.assetsRead = true;
-        if (source.unbuilt == 0) source.json = Json();
+        if (source.unbuilt == 0) {
+            source.json = Json();
+            std::string().swap(source.text);
+        }
     }
     if (_unbuilt > 0) _keptSources.push_back(std::move(sources));
     if (_enableAssets)

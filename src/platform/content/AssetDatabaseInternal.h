@@ -7,6 +7,7 @@
 #include "platform/text/Quote.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -44,6 +45,11 @@ inline size_t CountTree(const SceneObject& root) {
 // The whole file at `path`; false when it cannot be read.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out);
 
+// Parses text[begin, end) of a file, naming faults by the file's own lines and, for a part of
+// the file, by JSON pointers under `prefix` ("/assets/3").
+bool ParseRange(const std::string& text, size_t begin, size_t end, const std::string& display,
+                const std::string& prefix, Json& out, std::vector<ContentError>& errors);
+
 // Splits "path:Type" where Type is a registered type; object names may contain ':' themselves
 // ("mixamorig:Head"), so a suffix that names no type stays part of the path.
 inline std::pair<std::string, std::string> SplitType(const std::string& text) {
@@ -65,6 +71,13 @@ struct AssetDatabase::Source {
     std::vector<ContentError> errors; // the parse's, until the database takes them
     size_t unbuilt = 0;               // its templates not built yet
     bool assetsRead = false;          // every other asset in it has its fields
+    // Templates may stay text until first built: then "json" holds only their type and name,
+    // and `later` where in the kept text they are.
+    bool skimTemplates = false;
+    struct Later {
+        size_t index, begin, end; // in "assets"; bytes of the text
+    };
+    std::vector<Later> later;
 };
 
 struct AssetDatabase::TemplateState {
@@ -72,6 +85,7 @@ struct AssetDatabase::TemplateState {
     const Json* json = nullptr;
     Source* source = nullptr;
     std::vector<std::string> path;
+    std::optional<Source::Later> later; // still text
 };
 
 struct AssetDatabase::Tree {

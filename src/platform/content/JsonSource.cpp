@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -76,17 +78,20 @@ bool Detail::ReadWholeFile(const std::filesystem::path& path, std::string& out) 
     return !in.bad() && in.gcount() == size;
 }
 
-void AssetDatabase::Parse(Source& source) {
+bool Detail::ParseRange(const std::string& text, size_t begin, size_t end, const std::string& display,
+                        const std::string& prefix, Json& out, std::vector<ContentError>& errors) {
     DuplicateKeys duplicates;
     try {
-        source.json = Json::parse(source.text, std::ref(duplicates));
-        source.parsed = true;
+        out = Json::parse(text.begin() + static_cast<std::ptrdiff_t>(begin),
+                          text.begin() + static_cast<std::ptrdiff_t>(end), std::ref(duplicates));
         for (const auto& [where, key] : duplicates.found)
-            source.errors.push_back({source.display, where, "the key " + Quote(key) + " appears twice"});
+            errors.push_back({display, prefix.empty() ? where : prefix + (where == "/" ? "" : where),
+                              "the key " + Quote(key) + " appears twice"});
+        return true;
     } catch (const Json::parse_error& e) {
         size_t line = 1, column = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < source.text.size(); ++i) {
-            if (source.text[i] == '\n') {
+        for (size_t i = 0; i + 1 < begin + e.byte && i < end; ++i) {
+            if (text[i] == '\n') {
                 ++line;
                 column = 1;
             } else {
@@ -97,9 +102,9 @@ void AssetDatabase::Parse(Source& source) {
         // nlohmann's text is "[json.exception.parse_error.101] parse error at line 1, column 2: ..."
         if (auto colon = what.find(": ", what.find("parse error")); colon != std::string::npos)
             what = what.substr(colon + 2);
-        source.errors.push_back({source.display, "/",
-                                 "not valid JSON at line " + std::to_string(line) + ", column " +
-                                     std::to_string(column) + ": " + what});
+        errors.push_back({display, "/",
+                          "not valid JSON at line " + std::to_string(line) + ", column " +
+                              std::to_string(column) + ": " + what});
     } catch (const Json::exception& e) {
         // A number beyond a double's range: "[json.exception.out_of_range.406] number overflow
         // parsing '1e400'" names the number but not where it is.
@@ -108,12 +113,170 @@ void AssetDatabase::Parse(Source& source) {
         std::string where;
         const size_t open = what.find('\''), close = what.rfind('\'');
         if (open != std::string::npos && close > open)
-            if (const size_t at = source.text.find(what.substr(open + 1, close - open - 1));
+            if (const size_t at = text.find(what.substr(open + 1, close - open - 1), begin);
                 at != std::string::npos)
-                where = " at line " +
-                        std::to_string(1 + std::count(source.text.begin(), source.text.begin() + at, '\n'));
-        source.errors.push_back({source.display, "/", "not valid JSON" + where + ": " + what});
+                where = " at line " + std::to_string(1 + std::count(text.begin(), text.begin() + at, '\n'));
+        errors.push_back({display, "/", "not valid JSON" + where + ": " + what});
     }
+    return false;
+}
+
+namespace {
+
+// Finds where the values of a file lie without building them, so that a big template can wait
+// for its first use. It judges only the brackets and strings: every part it hands out is parsed
+// in full later, and any surprise sends the whole file to the full parser.
+class Skim {
+public:
+    explicit Skim(const std::string& text) : _t(text) {}
+
+    struct Entry {
+        size_t begin, end;
+        std::string type, name;
+    };
+    // The entries of a file that is exactly {"assets": [{...}, ...]}.
+    std::optional<std::vector<Entry>> AssetList() {
+        std::vector<Entry> entries;
+        std::string key;
+        if (!Take('{') || !PlainString(key) || key != "assets" || !Take(':') || !Take('['))
+            return std::nullopt;
+        if (!Peek(']')) {
+            do {
+                Entry e;
+                Space();
+                e.begin = _i;
+                if (!EntryKeys(e)) return std::nullopt;
+                e.end = _i;
+                entries.push_back(std::move(e));
+            } while (Take(','));
+        }
+        if (!Take(']') || !Take('}')) return std::nullopt;
+        Space();
+        if (_i != _t.size()) return std::nullopt;
+        return entries;
+    }
+
+private:
+    void Space() {
+        while (_i < _t.size() && (_t[_i] == ' ' || _t[_i] == '\n' || _t[_i] == '\r' || _t[_i] == '\t'))
+            ++_i;
+    }
+    bool Peek(char c) {
+        Space();
+        return _i < _t.size() && _t[_i] == c;
+    }
+    bool Take(char c) {
+        if (!Peek(c)) return false;
+        ++_i;
+        return true;
+    }
+    bool String() {
+        if (!Take('"')) return false;
+        for (; _i < _t.size(); ++_i) {
+            if (_t[_i] == '\\')
+                ++_i;
+            else if (_t[_i] == '"') {
+                ++_i;
+                return true;
+            }
+        }
+        return false;
+    }
+    // A string without escapes, as the names of types and assets are.
+    bool PlainString(std::string& out) {
+        if (!Peek('"')) return false;
+        const size_t begin = _i + 1;
+        if (!String()) return false;
+        out.assign(_t, begin, _i - 1 - begin);
+        return out.find('\\') == std::string::npos;
+    }
+    bool Value() {
+        Space();
+        if (_i >= _t.size()) return false;
+        const char c = _t[_i];
+        if (c == '"') return String();
+        if (c != '{' && c != '[') {
+            const size_t begin = _i;
+            while (_i < _t.size() && !std::strchr(",]} \n\r\t", _t[_i]))
+                ++_i;
+            return _i > begin;
+        }
+        std::vector<char> open;
+        while (_i < _t.size()) {
+            const char d = _t[_i];
+            if (d == '"') {
+                if (!String()) return false;
+                continue;
+            }
+            if (d == '{' || d == '[') open.push_back(d == '{' ? '}' : ']');
+            if (d == '}' || d == ']') {
+                if (open.empty() || open.back() != d) return false;
+                open.pop_back();
+            }
+            ++_i;
+            if (open.empty()) return true;
+        }
+        return false;
+    }
+    // An entry object: its "type" and "name" at its top, the rest skipped.
+    bool EntryKeys(Entry& e) {
+        if (!Take('{')) return false;
+        bool typeSeen = false, nameSeen = false;
+        if (Take('}')) return true;
+        do {
+            std::string key;
+            if (!PlainString(key) || !Take(':')) return false;
+            const bool type = key == "type", name = key == "name";
+            // A repeated key is for the full parser to name.
+            if ((type && typeSeen) || (name && nameSeen)) return false;
+            typeSeen |= type;
+            nameSeen |= name;
+            if ((type || name) && Peek('"')) {
+                if (!PlainString(type ? e.type : e.name)) return false;
+            } else if (!Value()) {
+                return false;
+            }
+        } while (Take(','));
+        return Take('}');
+    }
+
+    const std::string& _t;
+    size_t _i = 0;
+};
+
+} // namespace
+
+void AssetDatabase::Parse(Source& source) {
+    if (source.skimTemplates) {
+        // Templates wait, parsed when first built; the other assets are parsed now.
+        if (auto entries = Skim(source.text).AssetList()) {
+            Json list = Json::array();
+            std::vector<ContentError> errors;
+            bool whole = true;
+            for (size_t i = 0; i < entries->size() && whole; ++i) {
+                const Skim::Entry& e = (*entries)[i];
+                if (e.type == "Template" && !e.name.empty()) {
+                    list.push_back({{"type", e.type}, {"name", e.name}});
+                    source.later.push_back({i, e.begin, e.end});
+                } else {
+                    list.emplace_back();
+                    whole = ParseRange(source.text, e.begin, e.end, source.display,
+                                       "/assets/" + std::to_string(i), list.back(), errors);
+                }
+            }
+            if (whole) {
+                source.json = {{"assets", std::move(list)}};
+                source.errors = std::move(errors);
+                source.parsed = true;
+                if (source.later.empty()) std::string().swap(source.text);
+                return;
+            }
+            // A broken entry: the full parser names the fault as it would have.
+            source.later.clear();
+        }
+    }
+    source.parsed =
+        ParseRange(source.text, 0, source.text.size(), source.display, "", source.json, source.errors);
     std::string().swap(source.text);
 }
 

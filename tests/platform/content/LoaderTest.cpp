@@ -321,3 +321,60 @@ TEST(ContentFiles, FaultsOfFilesParsedTogetherComeInFileOrder) {
     EXPECT_FLOAT_EQ(db.Find<Settings>("S7")->speed, 2.0f);
     std::filesystem::remove_all(dir);
 }
+
+// A game start reads templates only when first built; whatever the text, it must come to the
+// same objects and the same faults, at the same places, as reading it all at once. Only a
+// template's broken text no longer costs the file's other assets.
+TEST(TemplatesBuiltOnFirstUse, ReadLaterAsTheWholeFileWouldBe) {
+    struct Case {
+        const char* name;
+        const char* text;
+        size_t faults;
+        size_t assetsKeptLater = 0; // where the whole file is lost
+    };
+    const Case cases[] = {
+        {"valid", R"({"assets": [
+  {"type": "TestSettings", "name": "S", "speed": 2},
+  {"type": "Template", "name": "T", "children": [{"name": "Body \"one\"", "components": [{"type": "TestHealth", "_health": 4}]}]},
+  {"type": "Template", "name": "U", "children": [{"template": "@T", "name": "Copy"}]}
+]})",
+         0},
+        {"a repeated key in a template", R"({"assets": [
+  {"type": "Template", "name": "T", "children": [{"name": "A", "name": "B"}]}
+]})",
+         1},
+        {"a bad literal in a template", R"({"assets": [
+  {"type": "TestSettings", "name": "S"},
+  {"type": "Template", "name": "T",
+   "active": tru}
+]})",
+         1, 2},
+        {"a bad literal in another asset", R"({"assets": [
+  {"type": "Template", "name": "T"}, {"type": "TestSettings", "name": "S", "speed": 1e999}
+]})",
+         1},
+        {"an unclosed list", R"({"assets": [
+  {"type": "Template", "name": "T", "children": [{"name": "A"}}
+]})",
+         1},
+        {"an escaped name", R"({"assets": [{"type": "Template", "name": "T\u0031"}]})", 0},
+        {"more than the asset list", R"({"assets": [{"type": "Template", "name": "T"}], "extra": 1})", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        AssetDatabase whole, later;
+        later.SetBuildTemplatesOnFirstUse(true);
+        whole.LoadText("t.json", c.text);
+        later.LoadText("t.json", c.text);
+        later.BuildAllTemplates();
+        EXPECT_EQ(Messages(later), Messages(whole));
+        EXPECT_EQ(whole.errors().size(), c.faults) << ::testing::PrintToString(Messages(whole));
+        ASSERT_EQ(later.assetCount(), c.assetsKeptLater ? c.assetsKeptLater : whole.assetCount());
+        for (Asset* asset : whole.assets())
+            if (auto* t = dynamic_cast<Template*>(asset)) {
+                ASSERT_NE(later.FindTemplate(t->name()), nullptr);
+                EXPECT_EQ(Dump(*later.FindTemplate(t->name())->root(), later), Dump(*t->root(), whole));
+            }
+    }
+}
