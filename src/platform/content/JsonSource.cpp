@@ -6,7 +6,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <set>
 #include <system_error>
 #include <thread>
 
@@ -14,56 +13,80 @@ namespace Platform::Content {
 using namespace Detail;
 
 namespace {
-// Follows the parser's events to name where a key repeats: JSON keeps only the last value,
-// so a repeated key would silently lose content.
-class DuplicateKeys {
+// Builds the document from the parser's events and names where a key repeats: JSON keeps only
+// the last value, so a repeated key would silently lose content. Each key is checked as its
+// object takes it, with no copy of the key and no set of its own.
+class DomBuilder {
 public:
-    bool operator()(int, Json::parse_event_t event, const Json& parsed) {
-        using E = Json::parse_event_t;
-        if ((event == E::object_start || event == E::array_start || event == E::value) && !_frames.empty() &&
-            _frames.back().array)
-            ++_frames.back().index;
-        switch (event) {
-        case E::object_start:
-            _frames.emplace_back(false);
-            break;
-        case E::array_start:
-            _frames.emplace_back(true);
-            break;
-        case E::object_end:
-        case E::array_end:
-            if (!_frames.empty()) _frames.pop_back();
-            break;
-        case E::key: {
-            Frame& f = _frames.back();
-            f.key = parsed.get<std::string>();
-            if (!f.keys.insert(f.key).second) found.push_back({Pointer(), f.key});
-            break;
+    explicit DomBuilder(Json& root) : _root(root) {}
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool v) { return Put(v); }
+    bool number_integer(Json::number_integer_t v) { return Put(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return Put(v); }
+    bool number_float(Json::number_float_t v, const std::string&) { return Put(v); }
+    bool string(std::string& v) { return Put(std::move(v)); }
+    bool binary(Json::binary_t& v) { return Put(std::move(v)); }
+    bool start_object(std::size_t) { return Open(Json::value_t::object); }
+    bool start_array(std::size_t) { return Open(Json::value_t::array); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(std::string& k) {
+        auto& object = _open.back().value->get_ref<Json::object_t&>();
+        auto [it, added] = object.try_emplace(std::move(k));
+        if (!added) {
+            found.push_back({Pointer(), it->first});
+            it->second = nullptr;
         }
-        case E::value:
-            break;
-        }
+        _open.back().key = &it->first;
+        _next = &it->second;
         return true;
     }
+    template <class Exception> bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw e;
+    }
+
     std::vector<std::pair<std::string, std::string>> found; // (pointer of the object, key)
 
 private:
     struct Frame {
-        explicit Frame(bool isArray) : array(isArray) {}
-        bool array;
-        long index = -1;
-        std::string key;
-        std::set<std::string> keys;
+        Json* value;
+        const std::string* key = nullptr; // an object's latest key
     };
-    // The object holding the current key.
+    Json* Place() {
+        if (_open.empty()) return &_root;
+        Json& top = *_open.back().value;
+        if (top.is_array()) return &top.get_ref<Json::array_t&>().emplace_back();
+        return _next;
+    }
+    template <class V> bool Put(V&& v) {
+        *Place() = Json(std::forward<V>(v));
+        return true;
+    }
+    bool Open(Json::value_t type) {
+        Json* at = Place();
+        *at = Json(type);
+        _open.push_back({at});
+        return true;
+    }
+    bool Close() {
+        _open.pop_back();
+        return true;
+    }
+    // The object holding the current key: each container's place in the one around it, which
+    // is an array's last element or an object's latest key.
     std::string Pointer() const {
         std::string out;
-        for (size_t i = 0; i + 1 < _frames.size(); ++i)
-            out += "/" +
-                   (_frames[i].array ? std::to_string(_frames[i].index) : JsonPointerToken(_frames[i].key));
+        for (size_t i = 0; i + 1 < _open.size(); ++i) {
+            const Json& v = *_open[i].value;
+            out += "/" + (v.is_array() ? std::to_string(v.size() - 1) : JsonPointerToken(*_open[i].key));
+        }
         return out.empty() ? "/" : out;
     }
-    std::vector<Frame> _frames;
+
+    Json& _root;
+    std::vector<Frame> _open;
+    Json* _next = nullptr;
 };
 } // namespace
 
@@ -80,11 +103,11 @@ bool Detail::ReadWholeFile(const std::filesystem::path& path, std::string& out) 
 
 bool Detail::ParseRange(const std::string& text, size_t begin, size_t end, const std::string& display,
                         const std::string& prefix, Json& out, std::vector<ContentError>& errors) {
-    DuplicateKeys duplicates;
     try {
-        out = Json::parse(text.begin() + static_cast<std::ptrdiff_t>(begin),
-                          text.begin() + static_cast<std::ptrdiff_t>(end), std::ref(duplicates));
-        for (const auto& [where, key] : duplicates.found)
+        DomBuilder dom(out);
+        Json::sax_parse(text.begin() + static_cast<std::ptrdiff_t>(begin),
+                        text.begin() + static_cast<std::ptrdiff_t>(end), &dom);
+        for (const auto& [where, key] : dom.found)
             errors.push_back({display, prefix.empty() ? where : prefix + (where == "/" ? "" : where),
                               "the key " + Quote(key) + " appears twice"});
         return true;
