@@ -267,6 +267,8 @@ bool GameRun::LoadContent() {
     auto* loaded = _engine->GetModule<Content::AssetDatabase>();
     if (!loaded) EngineLog::Info("Content: " + contentDir.generic_string());
     auto& db = loaded ? *loaded : _engine->AddModule<Content::AssetDatabase>();
+    // The start screen needs the first level and what the scene reaches, not all thirty.
+    db.SetBuildTemplatesOnFirstUse(true);
     const size_t loadErrorsBefore = db.errors().size();
     const bool contentOk = db.Load(contentDir);
     for (size_t i = loadErrorsBefore; i < db.errors().size(); ++i)

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 #include <vector>
 
@@ -348,24 +349,52 @@ void BM_RenderTypicalLevel(benchmark::State& state) {
 }
 
 // From nothing to the start screen's first frame in the default window, with and without the
-// content.
+// content. The run's teardown is not start-up and is left out of the time. What a process pays
+// once (loading the GL driver, its compiler, the fonts) would land on whichever case ran first,
+// so each case starts once untimed before its timed starts. The phases are printed beside the
+// time, as means in milliseconds.
+struct StartPhases {
+    double devices = 0, content = 0, frame = 0;
+};
+
+bool StartOnce(bool content, benchmark::State* timed, StartPhases& phases) {
+    DataDir data;
+    Options o = BotOptions(data);
+    o.headless = false;
+    o.autoplay.clear();
+    o.frames = 1;
+    std::optional<GameRun> run(std::in_place, o);
+    const Clock::time_point start = Clock::now();
+    if (!run->OpenDevices() || !run->OpenLogs()) return false;
+    const Clock::time_point opened = Clock::now();
+    if (content && !run->LoadContent()) return false;
+    const Clock::time_point loaded = Clock::now();
+    run->Frame();
+    phases.devices += std::chrono::duration<double>(opened - start).count();
+    phases.content += std::chrono::duration<double>(loaded - opened).count();
+    phases.frame += Seconds(loaded);
+    if (timed) timed->PauseTiming();
+    run->Finish();
+    run.reset();
+    if (timed) timed->ResumeTiming();
+    return true;
+}
+
 void StartUp(benchmark::State& state, bool content) {
-    for (auto _ : state) {
-        DataDir data;
-        Options o = BotOptions(data);
-        o.headless = false;
-        o.autoplay.clear();
-        o.frames = 1;
-        GameRun run(o);
-        if (!run.OpenDevices() || !run.OpenLogs() || (content && !run.LoadContent())) {
+    StartPhases warmUp, phases;
+    if (!StartOnce(content, nullptr, warmUp)) {
+        state.SkipWithError("the run did not start");
+        return;
+    }
+    for (auto _ : state)
+        if (!StartOnce(content, &state, phases)) {
             state.SkipWithError("the run did not start");
             return;
         }
-        run.Frame();
-        state.PauseTiming();
-        run.Finish();
-        state.ResumeTiming();
-    }
+    const double ms = 1000.0 / static_cast<double>(state.iterations());
+    state.counters["devices_ms"] = phases.devices * ms;
+    state.counters["content_ms"] = phases.content * ms;
+    state.counters["frame_ms"] = phases.frame * ms;
 }
 void BM_StartUp(benchmark::State& state) {
     StartUp(state, true);

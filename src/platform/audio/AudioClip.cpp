@@ -24,18 +24,14 @@ uint64_t NextVersion() {
 } // namespace
 
 AudioSamples AudioSamples::FromWav(const WavData& wav) {
+    return From16(Wav16::From(wav));
+}
+
+AudioSamples AudioSamples::From16(Wav16 wav) {
     AudioSamples s;
     s.frequency = wav.sampleRate;
-    s.channels = wav.channels == 2 ? 2 : 1;
-    const size_t frames = wav.frames();
-    s.data.resize(frames * s.channels);
-    for (size_t f = 0; f < frames; ++f) {
-        for (int c = 0; c < s.channels; ++c) {
-            const float v = s.channels == wav.channels ? wav.samples[f * wav.channels + c] : wav.Mono(f);
-            s.data[f * s.channels + c] =
-                static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
-        }
-    }
+    s.channels = wav.channels;
+    s.data = std::move(wav.samples);
     s.version = NextVersion();
     return s;
 }
@@ -48,13 +44,13 @@ void FieldCodec<AudioSamples>::Read(const Json& j, AudioSamples& v, FieldReader&
     const std::string relative = j.get<std::string>();
     const std::filesystem::path full = r.ResolveFile(relative);
     if (full.empty()) return;
-    WavData wav;
+    Wav16 wav;
     std::string error;
-    if (!ReadWavFile(full.string(), wav, error)) {
+    if (!ReadWav16File(full.string(), wav, error)) {
         r.Error(error);
         return;
     }
-    v = AudioSamples::FromWav(wav);
+    v = AudioSamples::From16(std::move(wav));
     v.source = relative;
     v.path = full.string();
 }
@@ -95,9 +91,9 @@ std::unique_ptr<AudioClip> AudioClip::FromWav(std::string name, const WavData& w
 }
 
 bool AudioClip::LoadFile(const std::string& path, std::string& error) {
-    WavData wav;
-    if (!ReadWavFile(path, wav, error)) return false;
-    _samples = AudioSamples::FromWav(wav);
+    Wav16 wav;
+    if (!ReadWav16File(path, wav, error)) return false;
+    _samples = AudioSamples::From16(std::move(wav));
     _samples.source = path;
     _samples.path = path;
     return true;

@@ -11,6 +11,7 @@
 namespace Platform {
 
 struct WavData;
+struct Wav16;
 
 // A clip's samples. In content they are named by their WAV file: "file": "sounds/coin.wav".
 struct AudioSamples {
@@ -26,6 +27,7 @@ struct AudioSamples {
 
     // Mono or stereo from any WAV the reader takes; more channels fold into mono.
     static AudioSamples FromWav(const WavData& wav);
+    static AudioSamples From16(Wav16 wav);
 };
 
 class AudioClip : public Asset {

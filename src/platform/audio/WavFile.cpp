@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <limits>
 
 namespace Platform {
@@ -71,7 +70,17 @@ float WavData::Mono(size_t frame) const {
     return channels > 0 ? sum / channels : 0.0f;
 }
 
-bool ReadWav(std::span<const uint8_t> bytes, WavData& out, std::string& error) {
+namespace {
+
+// Where the samples are and how they are laid out, once the chunks have been checked.
+struct Layout {
+    uint16_t format = 0, channels = 0, bits = 0;
+    uint32_t rate = 0;
+    const uint8_t* data = nullptr;
+    size_t count = 0; // samples, whole frames only
+};
+
+bool FindLayout(std::span<const uint8_t> bytes, Layout& out, std::string& error) {
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         error = "not a RIFF/WAVE file";
@@ -134,12 +143,12 @@ bool ReadWav(std::span<const uint8_t> bytes, WavData& out, std::string& error) {
                         std::to_string(channels) + " channels of " + std::to_string(bits) + " bits";
                 return false;
             }
-            const size_t count = size / bytesPerSample / channels * channels;
-            out.sampleRate = static_cast<int>(rate);
+            out.format = format;
             out.channels = channels;
-            out.samples.resize(count);
-            for (size_t i = 0; i < count; ++i)
-                out.samples[i] = DecodeSample(data + i * bytesPerSample, format, bits);
+            out.bits = bits;
+            out.rate = rate;
+            out.data = data;
+            out.count = size / bytesPerSample / channels * channels;
             return true;
         }
         pos = body + size + (size & 1u);
@@ -148,17 +157,86 @@ bool ReadWav(std::span<const uint8_t> bytes, WavData& out, std::string& error) {
     return false;
 }
 
-bool ReadWavFile(const std::string& path, WavData& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+void Decode(const Layout& layout, WavData& out) {
+    const size_t bytesPerSample = layout.bits / 8;
+    out.sampleRate = static_cast<int>(layout.rate);
+    out.channels = layout.channels;
+    out.samples.resize(layout.count);
+    for (size_t i = 0; i < layout.count; ++i)
+        out.samples[i] = DecodeSample(layout.data + i * bytesPerSample, layout.format, layout.bits);
+}
+
+bool ReadBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) {
         error = path + ": cannot be opened";
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), size);
+    if (in.gcount() != size) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Wav16 Wav16::From(const WavData& wav) {
+    Wav16 s;
+    s.sampleRate = wav.sampleRate;
+    s.channels = wav.channels == 2 ? 2 : 1;
+    const size_t frames = wav.frames();
+    s.samples.resize(frames * s.channels);
+    for (size_t f = 0; f < frames; ++f) {
+        for (int c = 0; c < s.channels; ++c) {
+            const float v = s.channels == wav.channels ? wav.samples[f * wav.channels + c] : wav.Mono(f);
+            s.samples[f * s.channels + c] =
+                static_cast<int16_t>(std::lround(std::clamp(v, -1.0f, 1.0f) * 32767.0f));
+        }
+    }
+    return s;
+}
+
+bool ReadWav(std::span<const uint8_t> bytes, WavData& out, std::string& error) {
+    Layout layout;
+    if (!FindLayout(bytes, layout, error)) return false;
+    Decode(layout, out);
+    return true;
+}
+
+bool ReadWavFile(const std::string& path, WavData& out, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(path, bytes, error)) return false;
     if (!ReadWav(bytes, out, error)) {
         error = path + ": " + error;
         return false;
     }
+    return true;
+}
+
+bool ReadWav16File(const std::string& path, Wav16& out, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadBytes(path, bytes, error)) return false;
+    Layout layout;
+    if (!FindLayout(bytes, layout, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    if (layout.format == FormatPcm && layout.bits == 16 && layout.channels <= 2) {
+        out.sampleRate = static_cast<int>(layout.rate);
+        out.channels = layout.channels;
+        out.samples.resize(layout.count);
+        for (size_t i = 0; i < layout.count; ++i)
+            out.samples[i] = static_cast<int16_t>(U16(layout.data + 2 * i));
+        return true;
+    }
+    WavData wav;
+    Decode(layout, wav);
+    out = Wav16::From(wav);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/content/AssetDatabaseInternal.h"
+#include "platform/log/EngineLog.h"
 
 #include <algorithm>
 #include <array>
@@ -7,6 +8,14 @@
 namespace Platform::Content {
 using namespace Detail;
 
+namespace {
+struct Loading {
+    explicit Loading(int& counter) : depth(counter) { ++depth; }
+    ~Loading() { --depth; }
+    int& depth;
+};
+} // namespace
+
 std::string ContentError::ToString() const {
     return file + ": " + path + ": " + reason;
 }
@@ -14,6 +23,7 @@ std::string ContentError::ToString() const {
 AssetDatabase::AssetDatabase(bool enableAssets) : _enableAssets(enableAssets) {
     // The template scene must never become the engine's scene.
     if (&Scene::Current() == &_templates) Scene::SetCurrent(nullptr);
+    _templates.SetBeforeCopy([this](const SceneObject& original) { BuildOnFirstCopy(original); });
 }
 
 AssetDatabase::~AssetDatabase() {
@@ -39,6 +49,9 @@ void AssetDatabase::Unload() {
     _templates.Clear();
     _byName.clear();
     _templateStates.clear();
+    _templateOfRoot.clear();
+    _keptSources.clear();
+    _unbuilt = 0;
     _assets.clear();
     _templateCount = 0;
     _nodeCount = 0;
@@ -63,14 +76,57 @@ Template* AssetDatabase::EnsureBuilt(Template& t, Reader& from) {
     Build build(*this, _templates, state.source->display, false);
     build.tree.root = t.root();
     Reader reader(*this, state.source->display, state.path, &build.tree);
-    build.Node(*state.json, nullptr, reader, t.root(), 0);
+    const Json* json = state.json;
+    Json parsed;
+    if (state.later) {
+        const Source::Later& at = *state.later;
+        json = ParseRange(state.source->text, at.begin, at.end, state.source->display, reader.Pointer(),
+                          parsed, _errors)
+                   ? &parsed
+                   : nullptr;
+    }
+    // A template whose text is broken keeps its bare root.
+    if (json) build.Node(*json, nullptr, reader, t.root(), 0);
     build.Finish();
     _building.pop_back();
     state.stage = Stage::Built;
+    state.json = nullptr;
+    if (--state.source->unbuilt == 0 && state.source->assetsRead) {
+        state.source->json = Json();
+        std::string().swap(state.source->text);
+    }
+    state.source = nullptr;
+    if (--_unbuilt == 0) _keptSources.clear();
     return &t;
 }
 
+void AssetDatabase::BuildOnFirstCopy(const SceneObject& original) {
+    if (_unbuilt == 0) return;
+    auto it = _templateOfRoot.find(&original);
+    if (it == _templateOfRoot.end()) return;
+    const TemplateState& state = *_templateStates.at(it->second);
+    if (state.stage != TemplateState::Stage::Pending) return;
+    const size_t errorsBefore = _errors.size();
+    Reader from(*this, state.source->display, state.path);
+    EnsureBuilt(*it->second, from);
+    // Inside Load the caller reads the faults from errors(); later no one would see them.
+    if (_loading == 0)
+        for (size_t i = errorsBefore; i < _errors.size(); ++i)
+            EngineLog::Error(_errors[i].ToString());
+}
+
+bool AssetDatabase::BuildAllTemplates() {
+    const size_t errorsBefore = _errors.size();
+    for (auto& [tmpl, state] : _templateStates)
+        if (state->stage == TemplateState::Stage::Pending) {
+            Reader from(*this, state->source->display, state->path);
+            EnsureBuilt(*const_cast<Template*>(tmpl), from);
+        }
+    return _errors.size() == errorsBefore;
+}
+
 bool AssetDatabase::LoadSources(std::vector<Source> sources) {
+    Loading loading(_loading);
     const size_t errorsBefore = _errors.size();
     const size_t assetsBefore = _assets.size();
     struct Entry {
@@ -82,8 +138,11 @@ bool AssetDatabase::LoadSources(std::vector<Source> sources) {
     std::vector<Entry> entries;
     std::unordered_map<std::string, std::string> firstSeen; // name -> where, for duplicates
 
+    for (Source& source : sources)
+        source.skimTemplates = _buildOnFirstUse;
+    ParseSources(sources);
     for (Source& source : sources) {
-        if (!ParseSource(source)) continue;
+        if (!source.parsed) continue;
         Reader at(*this, source.display);
         std::vector<std::pair<const Json*, std::vector<std::string>>> items;
         const Json& top = source.json;
@@ -165,18 +224,24 @@ bool AssetDatabase::LoadSources(std::vector<Source> sources) {
                 state->json = json;
                 state->source = &source;
                 state->path = path;
+                for (const Source::Later& later : source.later)
+                    if (json == &source.json["assets"][later.index]) state->later = later;
                 _templateStates.emplace(tmpl, std::move(state));
+                _templateOfRoot.emplace(&root, tmpl);
+                ++source.unbuilt;
+                ++_unbuilt;
                 ++_templateCount;
             }
             entries.push_back({raw, json, &source, path});
         }
     }
 
-    for (const Entry& e : entries)
-        if (auto* tmpl = dynamic_cast<Template*>(e.asset)) {
-            Reader r(*this, e.source->display, e.path);
-            EnsureBuilt(*tmpl, r);
-        }
+    if (!_buildOnFirstUse)
+        for (const Entry& e : entries)
+            if (auto* tmpl = dynamic_cast<Template*>(e.asset)) {
+                Reader r(*this, e.source->display, e.path);
+                EnsureBuilt(*tmpl, r);
+            }
     for (const Entry& e : entries) {
         if (dynamic_cast<Template*>(e.asset)) continue;
         Reader r(*this, e.source->display, e.path);
@@ -191,12 +256,15 @@ bool AssetDatabase::LoadSources(std::vector<Source> sources) {
                 r.Error("unknown field " + Quote(it.key()) + " on " + type->name());
         }
     }
-    // The trees no longer need their JSON once built.
-    for (auto& [tmpl, state] : _templateStates) {
-        state->stage = TemplateState::Stage::Built;
-        state->json = nullptr;
-        state->source = nullptr;
+    // What no unbuilt template needs goes now; the rest stays until its trees are built.
+    for (Source& source : sources) {
+        source.assetsRead = true;
+        if (source.unbuilt == 0) {
+            source.json = Json();
+            std::string().swap(source.text);
+        }
     }
+    if (_unbuilt > 0) _keptSources.push_back(std::move(sources));
     if (_enableAssets)
         for (size_t i = assetsBefore; i < _assets.size(); ++i)
             _assets[i]->OnEnable();
@@ -304,6 +372,7 @@ bool AssetDatabase::Load(const std::filesystem::path& contentDir) {
 }
 
 bool AssetDatabase::LoadSceneSource(Source source, Scene& scene, bool wake) {
+    Loading loading(_loading);
     const size_t errorsBefore = _errors.size();
     if (!ParseSource(source)) return false;
     Reader at(*this, source.display);

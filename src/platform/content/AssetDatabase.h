@@ -25,6 +25,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Platform::Content {
@@ -63,6 +64,14 @@ public:
     const std::string& firstScene() const { return _firstScene; }
     const std::filesystem::path& directory() const { return _directory; }
 
+    // On, Load leaves every template tree unbuilt until it is first copied or reached into
+    // (a start-up that needs few of them); a fault found then is logged. Off (the default),
+    // Load builds and checks them all.
+    void SetBuildTemplatesOnFirstUse(bool onFirstUse) { _buildOnFirstUse = onFirstUse; }
+    // Builds the templates not built yet; false when that found a fault.
+    bool BuildAllTemplates();
+    size_t unbuiltTemplateCount() const { return _unbuilt; }
+
     // Calls OnDisable on every asset, then destroys assets and templates.
     void Unload();
 
@@ -94,9 +103,15 @@ private:
     friend class Build;
 
     bool LoadSources(std::vector<Source> sources);
+    // Parses a file's text into its JSON and frees the text; its faults join errors().
     bool ParseSource(Source& source);
+    // ParseSource for every file, on several threads when there is much to read.
+    void ParseSources(std::vector<Source>& sources);
+    // Touches nothing but `source` (its faults stay in it), so files parse in parallel.
+    static void Parse(Source& source);
     bool LoadSceneSource(Source source, Scene& scene, bool wake);
     Template* EnsureBuilt(Template& t, Reader& from);
+    void BuildOnFirstCopy(const SceneObject& root);
 
     std::filesystem::path _directory;
     std::string _firstScene;
@@ -107,9 +122,15 @@ private:
     struct TemplateState;
     std::map<const Template*, std::unique_ptr<TemplateState>> _templateStates;
     std::vector<const Template*> _building;
+    std::unordered_map<const SceneObject*, Template*> _templateOfRoot;
+    // The parsed files that templates not yet built are read from.
+    std::vector<std::vector<Source>> _keptSources;
+    size_t _unbuilt = 0;
+    int _loading = 0; // Load or LoadScene calls under way
     size_t _templateCount = 0;
     size_t _nodeCount = 0;
     bool _enableAssets;
+    bool _buildOnFirstUse = false;
 };
 
 // The --check-content report: every fault, or the counts of what loaded.

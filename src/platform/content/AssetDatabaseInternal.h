@@ -7,6 +7,7 @@
 #include "platform/text/Quote.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -44,6 +45,11 @@ inline size_t CountTree(const SceneObject& root) {
 // The whole file at `path`; false when it cannot be read.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& out);
 
+// Parses text[begin, end) of a file, naming faults by the file's own lines and, for a part of
+// the file, by JSON pointers under `prefix` ("/assets/3").
+bool ParseRange(const std::string& text, size_t begin, size_t end, const std::string& display,
+                const std::string& prefix, Json& out, std::vector<ContentError>& errors);
+
 // Splits "path:Type" where Type is a registered type; object names may contain ':' themselves
 // ("mixamorig:Head"), so a suffix that names no type stays part of the path.
 inline std::pair<std::string, std::string> SplitType(const std::string& text) {
@@ -55,19 +61,31 @@ inline std::pair<std::string, std::string> SplitType(const std::string& text) {
 
 } // namespace Detail
 
-// One file: its name as shown in messages, its text, and its JSON once parsed.
+// One file: its name as shown in messages, its text until parsed, then its JSON (kept while a
+// template in it is unbuilt).
 struct AssetDatabase::Source {
     std::string display;
     std::string text;
     Json json;
     bool parsed = false;
+    std::vector<ContentError> errors; // the parse's, until the database takes them
+    size_t unbuilt = 0;               // its templates not built yet
+    bool assetsRead = false;          // every other asset in it has its fields
+    // Templates may stay text until first built: then "json" holds only their type and name,
+    // and `later` where in the kept text they are.
+    bool skimTemplates = false;
+    struct Later {
+        size_t index, begin, end; // in "assets"; bytes of the text
+    };
+    std::vector<Later> later;
 };
 
 struct AssetDatabase::TemplateState {
     enum class Stage { Pending, Building, Built } stage = Stage::Pending;
     const Json* json = nullptr;
-    const Source* source = nullptr;
+    Source* source = nullptr;
     std::vector<std::string> path;
+    std::optional<Source::Later> later; // still text
 };
 
 struct AssetDatabase::Tree {

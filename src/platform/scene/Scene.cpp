@@ -220,6 +220,7 @@ SceneObject& Scene::InstantiateHeld(const SceneObject& original, Transform* pare
 }
 
 SceneObject& Scene::Instantiate(const SceneObject& original, Transform* parent) {
+    if (const auto& before = original.scene()._beforeCopy) before(original);
     SceneObject& root = InstantiateHeld(original, parent);
     Release(root);
     return root;
@@ -227,6 +228,7 @@ SceneObject& Scene::Instantiate(const SceneObject& original, Transform* parent) 
 
 SceneObject& Scene::Instantiate(const SceneObject& original, const Vector3& position,
                                 const Quaternion& rotation, Transform* parent) {
+    if (const auto& before = original.scene()._beforeCopy) before(original);
     SceneObject& root = InstantiateHeld(original, parent);
     root.transform().SetPositionAndRotation(position, rotation);
     Release(root);

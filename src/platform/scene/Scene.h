@@ -4,6 +4,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,6 +36,9 @@ public:
                              Transform* parent = nullptr);
     // Copies a hierarchy without releasing it, so the caller can adjust it first.
     SceneObject& InstantiateHeld(const SceneObject& original, Transform* parent);
+    // Runs before Instantiate copies one of this scene's objects: a scene of templates that
+    // builds a tree on first use builds it here.
+    void SetBeforeCopy(std::function<void(const SceneObject&)> hook) { _beforeCopy = std::move(hook); }
 
     // Destroys a scene object or a component at the end of this frame (or after `delay`
     // seconds of scaled time).
@@ -113,6 +117,7 @@ private:
     SceneObject& CopyTree(const SceneObject& original, Transform* parent, CloneContext& ctx,
                           std::vector<std::pair<const ComponentType*, Component*>>& copies);
 
+    std::function<void(const SceneObject&)> _beforeCopy;
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<Transform*> _roots;
     std::vector<Component*> _registry; // creation order; null where destroyed

@@ -190,3 +190,41 @@ TEST(AudioClip, FoldsMoreThanTwoChannelsIntoMono) {
     EXPECT_NEAR(clip->data()[0] / 32767.0, 0.3, 1e-3);
     EXPECT_NEAR(clip->data()[1] / 32767.0, -0.2, 1e-3);
 }
+
+// A clip takes 16-bit sound as the file holds it; other layouts go through floats and 16 bits.
+TEST(AudioClip, KeepsSixteenBitSamplesExactlyAndConvertsOtherLayouts) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        int channels;
+        std::vector<int16_t> expected;
+    };
+    const std::vector<int16_t> extremes = {-32768, 32767, 1, -1, 12345, -12345};
+    Bytes stereo = Header(1, 2, 22050, 16);
+    stereo.Tag("data").U32(12);
+    for (int16_t s : extremes)
+        stereo.U16(static_cast<uint16_t>(s));
+    Bytes mono8 = Header(1, 1, 8000, 8);
+    mono8.Tag("data").U32(3).Raw({0, 128, 192}).Raw({0}); // odd chunk, padded
+    Bytes threeChannels = Header(1, 3, 8000, 16);
+    threeChannels.Tag("data").U32(6).U16(0x3000).U16(0x3000).U16(0x3000);
+    const Case cases[] = {
+        {"16-bit stereo", stereo, 2, extremes},
+        {"8-bit mono", mono8, 1, {-32767, 0, 16384}},
+        {"16-bit, three channels folded",
+         threeChannels,
+         1,
+         {static_cast<int16_t>(std::lround(0x3000 / 32768.0 * 32767))}},
+    };
+    const std::string path = TempPath("layouts.wav");
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(c.bytes.b.data()),
+                   static_cast<std::streamsize>(c.bytes.b.size()));
+        auto clip = AudioClip::Load(path);
+        ASSERT_TRUE(clip) << c.what;
+        EXPECT_EQ(clip->channels(), c.channels) << c.what;
+        EXPECT_EQ(clip->data(), c.expected) << c.what;
+    }
+    std::filesystem::remove(path);
+}

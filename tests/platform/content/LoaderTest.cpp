@@ -1,6 +1,7 @@
 #include "TestTypes.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/engine/Engine.h"
+#include "platform/log/EngineLog.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -23,6 +24,23 @@ std::vector<std::string> Messages(const AssetDatabase& db) {
     std::vector<std::string> out;
     for (const auto& e : db.errors())
         out.push_back(e.ToString());
+    return out;
+}
+
+// Every object of a tree with its pose and its components' fields as content would write them.
+Json Dump(const SceneObject& root, const AssetDatabase& db) {
+    Json out = Json::array();
+    root.VisitTree(true, [&](const SceneObject& o) {
+        Json components = Json::array();
+        for (const auto& c : o.components())
+            components.push_back(AssetDatabase::WriteFields(*c, &root, &db));
+        const Vector3 p = o.transform().localPosition();
+        out.push_back({{"name", o.name()},
+                       {"active", o.activeSelf()},
+                       {"position", {p.x, p.y, p.z}},
+                       {"components", components}});
+        return true;
+    });
     return out;
 }
 
@@ -223,4 +241,140 @@ TEST(CheckContent, CountsTheComponentsOfWhatTheContentReaches) {
         EXPECT_EQ(r.componentTypesUsed.contains("TestHealth"), c.healthUsed);
     }
     std::filesystem::remove_all(dir);
+}
+
+TEST(TemplatesBuiltOnFirstUse, CopyAsTheyWouldHadLoadBuiltThem) {
+    Engine engine;
+    AssetDatabase atLoad;
+    ASSERT_TRUE(atLoad.Load(LoaderDir));
+    Health::hooks.clear();
+    const Json expected = Dump(*atLoad.FindTemplate("Level01")->Instantiate(engine.scene()), atLoad);
+    const std::vector<std::string> expectedHooks = Health::hooks;
+
+    AssetDatabase db;
+    db.SetBuildTemplatesOnFirstUse(true);
+    ASSERT_TRUE(db.Load(LoaderDir)) << ::testing::PrintToString(Messages(db));
+    EXPECT_EQ(db.unbuiltTemplateCount(), 2u);
+    EXPECT_TRUE(db.FindTemplate("Enemy")->root()->components().empty());
+    // An asset's reference to a template's root is its root, built or not.
+    EXPECT_EQ(db.Find<Settings>("Easy")->prefab.Get(), db.FindTemplate("Enemy")->root());
+
+    Health::hooks.clear();
+    SceneObject& copy = engine.scene().Instantiate(*db.FindTemplate("Level01")->root());
+    EXPECT_EQ(Dump(copy, db), expected);
+    EXPECT_EQ(Health::hooks, expectedHooks);
+    // Level01 holds copies of Enemy, so both are built now.
+    EXPECT_EQ(db.unbuiltTemplateCount(), 0u);
+    EXPECT_EQ(db.nodeCount(), atLoad.nodeCount());
+    EXPECT_TRUE(db.errors().empty());
+}
+
+TEST(TemplatesBuiltOnFirstUse, AFaultIsLoggedWithItsPlaceWhenTheTemplateIsBuilt) {
+    const std::string text = R"({"assets": [{"type": "Template", "name": "Broken", "children": [
+        {"name": "Body", "components": [{"type": "TestHealth", "_health": "three"}]}]}]})";
+    const std::string fault =
+        "broken.json: /assets/0/children/0/components/0/_health: expected an integer, found \"three\"";
+    Engine engine;
+    AssetDatabase db;
+    db.SetBuildTemplatesOnFirstUse(true);
+    ASSERT_TRUE(db.LoadText("broken.json", text));
+    LogCapture log;
+    engine.scene().Instantiate(*db.FindTemplate("Broken")->root());
+    engine.scene().Instantiate(*db.FindTemplate("Broken")->root());
+    ASSERT_EQ(log.Lines().size(), 1u) << "built and logged once";
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+    EXPECT_EQ(log.Lines()[0].text, fault);
+    ASSERT_EQ(db.errors().size(), 1u);
+    EXPECT_EQ(db.errors()[0].ToString(), fault);
+
+    // Building them all is how a check finds it without copying anything.
+    AssetDatabase check;
+    check.SetBuildTemplatesOnFirstUse(true);
+    ASSERT_TRUE(check.LoadText("broken.json", text));
+    EXPECT_FALSE(check.BuildAllTemplates());
+    ASSERT_EQ(check.errors().size(), 1u);
+    EXPECT_EQ(check.errors()[0].ToString(), fault);
+    EXPECT_EQ(check.unbuiltTemplateCount(), 0u);
+}
+
+// Big files parse side by side; their faults still come in the order game.json names them.
+TEST(ContentFiles, FaultsOfFilesParsedTogetherComeInFileOrder) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("bowman-parallel-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Json manifest = {{"assets", Json::array()}};
+    std::vector<std::string> expected;
+    for (int i = 0; i < 8; ++i) {
+        const std::string file = "f" + std::to_string(i) + ".json";
+        manifest["assets"].push_back(file);
+        // Sizes that differ, so the threads finish out of order.
+        const std::string title(size_t(4000) << (i % 4), 'x');
+        std::ofstream(dir / file) << R"({"assets": [{"type": "TestSettings", "name": "S)" << i
+                                  << R"(", "title": ")" << title << R"(", "speed": 1, "speed": 2}]})";
+        expected.push_back((dir / file).generic_string() + ": /assets/0: the key \"speed\" appears twice");
+    }
+    std::ofstream(dir / "game.json") << manifest.dump();
+    Engine engine;
+    AssetDatabase db;
+    EXPECT_FALSE(db.Load(dir));
+    EXPECT_EQ(Messages(db), expected);
+    EXPECT_FLOAT_EQ(db.Find<Settings>("S7")->speed, 2.0f);
+    std::filesystem::remove_all(dir);
+}
+
+// A game start reads templates only when first built; whatever the text, it must come to the
+// same objects and the same faults, at the same places, as reading it all at once. Only a
+// template's broken text no longer costs the file's other assets.
+TEST(TemplatesBuiltOnFirstUse, ReadLaterAsTheWholeFileWouldBe) {
+    struct Case {
+        const char* name;
+        const char* text;
+        size_t faults;
+        size_t assetsKeptLater = 0; // where the whole file is lost
+    };
+    const Case cases[] = {
+        {"valid", R"({"assets": [
+  {"type": "TestSettings", "name": "S", "speed": 2},
+  {"type": "Template", "name": "T", "children": [{"name": "Body \"one\"", "components": [{"type": "TestHealth", "_health": 4}]}]},
+  {"type": "Template", "name": "U", "children": [{"template": "@T", "name": "Copy"}]}
+]})",
+         0},
+        {"a repeated key in a template", R"({"assets": [
+  {"type": "Template", "name": "T", "children": [{"name": "A", "name": "B"}]}
+]})",
+         1},
+        {"a bad literal in a template", R"({"assets": [
+  {"type": "TestSettings", "name": "S"},
+  {"type": "Template", "name": "T",
+   "active": tru}
+]})",
+         1, 2},
+        {"a bad literal in another asset", R"({"assets": [
+  {"type": "Template", "name": "T"}, {"type": "TestSettings", "name": "S", "speed": 1e999}
+]})",
+         1},
+        {"an unclosed list", R"({"assets": [
+  {"type": "Template", "name": "T", "children": [{"name": "A"}}
+]})",
+         1},
+        {"an escaped name", R"({"assets": [{"type": "Template", "name": "T\u0031"}]})", 0},
+        {"more than the asset list", R"({"assets": [{"type": "Template", "name": "T"}], "extra": 1})", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        AssetDatabase whole, later;
+        later.SetBuildTemplatesOnFirstUse(true);
+        whole.LoadText("t.json", c.text);
+        later.LoadText("t.json", c.text);
+        later.BuildAllTemplates();
+        EXPECT_EQ(Messages(later), Messages(whole));
+        EXPECT_EQ(whole.errors().size(), c.faults) << ::testing::PrintToString(Messages(whole));
+        ASSERT_EQ(later.assetCount(), c.assetsKeptLater ? c.assetsKeptLater : whole.assetCount());
+        for (Asset* asset : whole.assets())
+            if (auto* t = dynamic_cast<Template*>(asset)) {
+                ASSERT_NE(later.FindTemplate(t->name()), nullptr);
+                EXPECT_EQ(Dump(*later.FindTemplate(t->name())->root(), later), Dump(*t->root(), whole));
+            }
+    }
 }
