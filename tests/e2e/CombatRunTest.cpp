@@ -99,31 +99,32 @@ TEST(CombatRun, ScriptedTapsClearTheFirstLevelAndContinueSpawnsTheNext) {
 
 TEST(CombatRun, TheSecondLevelFromLevelOptionLeadsToTheThird) {
     const fs::path dir = FreshDir("second");
-    const std::string at = "Level parent/Level02/Encounter 1/";
-    const fs::path script = WriteFile(
-        dir / "taps.jsonl", "{\"at\": 0.5, \"tap\": [540, 960]}\n"
-                            "{\"at\": 4.5, \"tap\": \"" +
-                                at + "Enemy A/" + Head +
-                                "\"}\n"
-                                "{\"at\": 5.3, \"tap\": \"" +
-                                at + "Enemy B/" + Head +
-                                "\"}\n"
-                                "{\"at\": 13, \"tap\": \"Canvas/Game Screens/Win Screen/Content/Continue\"}\n"
-                                "{\"at\": 13.5, \"tap\": \"Level parent/" +
-                                CatalogueTemplate(2) + "/Path\"}\n");
+    // Each group's taps come after its slow motion begins.
+    const std::vector<std::pair<double, std::string>> taps = {
+        {4.5, "Encounter 1/Enemy A"},  {5.3, "Encounter 1/Enemy B"},  {13.1, "Encounter 2/Enemy A"},
+        {13.9, "Encounter 2/Enemy B"}, {21.5, "Encounter 3/Enemy A"}, {22.3, "Encounter 3/Enemy C"},
+        {23.1, "Encounter 3/Enemy B"}};
+    std::string text = "{\"at\": 0.5, \"tap\": [540, 960]}\n";
+    for (const auto& [at, enemy] : taps)
+        text += "{\"at\": " + std::to_string(at) + ", \"tap\": \"Level parent/Level02/" + enemy + "/" + Head +
+                "\"}\n";
+    text += "{\"at\": 31, \"tap\": \"Canvas/Game Screens/Win Screen/Content/Continue\"}\n"
+            "{\"at\": 31.5, \"tap\": \"Level parent/" +
+            CatalogueTemplate(2) + "/Path\"}\n";
+    const fs::path script = WriteFile(dir / "taps.jsonl", text);
     const Result r =
-        Bowman("second", "--headless --fast --seconds 14 --level 1 --script '" + script.string() + "'");
+        Bowman("second", "--headless --fast --seconds 32 --level 1 --script '" + script.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     // The handler's own spawn, then entry 1 in its place.
     EXPECT_EQ(r.Raises("OnLevelSpawned").size(), 3u);
     const auto results = r.OfKind("level");
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["level"], 1);
-    EXPECT_EQ(r.OfKind("death").size(), 2u);
+    EXPECT_EQ(r.OfKind("death").size(), taps.size());
     // Level number 2 shows the third entry: its path is on screen after continue.
-    const auto taps = r.OfKind("script");
-    ASSERT_EQ(taps.size(), 5u);
-    EXPECT_TRUE(taps[4].contains("x")) << CatalogueTemplate(2) << " was spawned";
+    const auto played = r.OfKind("script");
+    ASSERT_EQ(played.size(), taps.size() + 3);
+    EXPECT_TRUE(played.back().contains("x")) << CatalogueTemplate(2) << " was spawned";
     const auto data = nlohmann::json::parse(ReadAll(r.dir / "data" / "data.pv"));
     EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], 2);
 }
