@@ -71,7 +71,7 @@ struct Kind {
 };
 
 TEST(Autoplay, ThePerfectBotClearsEveryKindOfLevelInOrder) {
-    const Kind kinds[] = {{"two groups, a barrel among the second", 0, 2, 5, false, true},
+    const Kind kinds[] = {{"three groups, a barrel among the second", 0, 3, 7, false, true},
                           {"a short ambush, a weight over a guard, two more groups", 1, 3, 7, false, true},
                           {"a heist: guards, the vault code from the note, the alarm's guards",
                            CatalogueEntry("Level05"), 2, 5, true, false}};
