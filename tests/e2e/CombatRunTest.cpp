@@ -106,8 +106,8 @@ TEST(CombatRun, TheSecondLevelFromLevelOptionLeadsToTheThird) {
     // Each group's taps come after its slow motion begins.
     const std::vector<std::pair<double, std::string>> taps = {
         {4.5, "Encounter 1/Enemy A"},  {5.3, "Encounter 1/Enemy B"},  {13.1, "Encounter 2/Enemy A"},
-        {13.9, "Encounter 2/Enemy B"}, {21.5, "Encounter 3/Enemy A"}, {22.3, "Encounter 3/Enemy C"},
-        {23.1, "Encounter 3/Enemy B"}};
+        {13.9, "Encounter 2/Enemy B"}, {21.5, "Encounter 3/Enemy B"}, {22.3, "Encounter 3/Enemy C"},
+        {23.1, "Encounter 3/Enemy A"}};
     std::string text = "{\"at\": 0.5, \"tap\": [540, 960]}\n";
     for (const auto& [at, enemy] : taps)
         text += "{\"at\": " + std::to_string(at) + ", \"tap\": \"Level parent/Level02/" + enemy + "/" + Head +
