@@ -308,4 +308,23 @@ TEST(Autoplay, WithoutAStopConditionTheCatalogueIsPlayedOnceAndSummed) {
     EXPECT_EQ(summary[0]["wonFirstTry"], won);
 }
 
+// A player stuck on a level does not lose every level after it unplayed: after three failures
+// in a row the run goes on with the next entry, and every entry reached counts its first try.
+TEST(Autoplay, TheCatalogueRunMovesOnAfterThreeFailuresInARow) {
+    const Result r = Bowman("idle-catalogue", "--headless --fast --autoplay=idle --seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto results = r.OfKind("result");
+    ASSERT_GE(results.size(), 7u) << r.output;
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(results[i]["entry"], static_cast<int>(i / 3)) << results[i].dump();
+        EXPECT_EQ(results[i]["result"], "failed") << results[i].dump();
+    }
+    EXPECT_EQ(results[6]["entry"], 2) << "the third entry is reached";
+    EXPECT_NE(r.output.find("Autoplay idle: 0 of "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("left after 3 failures"), std::string::npos) << r.output;
+    const auto summary = r.OfKind("summary");
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_GE(summary[0]["givenUp"].get<int>(), 2);
+}
+
 } // namespace
