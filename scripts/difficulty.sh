@@ -15,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 summary() { # <skill> <seed>: "won played" from the catalogue run's summary line
-    "$bowman" --headless --fast --autoplay="$1" --seed "$2" --data-dir "$work/$1-$2" 2>/dev/null |
+    "$bowman" --headless --fast --autoplay="$1" --seed "$2" --data-dir "$work/data-$1-$2" 2>/dev/null |
         sed -n "s/^Autoplay $1: \([0-9]*\) of \([0-9]*\) levels won first try.*$/\1 \2/p"
 }
 export -f summary

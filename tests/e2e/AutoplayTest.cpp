@@ -1,5 +1,7 @@
 // The bot plays the shipped levels through the executable: each level's encounters clear in
 // order, the skills differ as they should, a seed repeats a run, and a recorded run replays.
+#include "Autoplay.h"
+
 #include "E2eSupport.h"
 
 #include <algorithm>
@@ -325,6 +327,26 @@ TEST(Autoplay, TheCatalogueRunMovesOnAfterThreeFailuresInARow) {
     const auto summary = r.OfKind("summary");
     ASSERT_EQ(summary.size(), 1u);
     EXPECT_GE(summary[0]["givenUp"].get<int>(), 2);
+}
+
+// The start screen is read before it is tapped, on a first start as after a continue: a bot that
+// tapped it on its first frame set the bowman walking while the level's opening slow motion was
+// still easing off, and so met each level's first group at another moment, with the camera
+// elsewhere, than when it came to the same level from the one before.
+TEST(Autoplay, TheStartScreenWaitsAsLongOnAFirstStartAsAfterAContinue) {
+    const Result r = Bowman("start-wait", "--headless --fast --autoplay --seed 1 " + LevelOption("Level02") +
+                                              " --levels 2");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<double> waits;
+    double spawned = 0.0;
+    for (const auto& e : r.OfKind("channel")) {
+        const double at = e["unscaledTime"].get<double>();
+        if (e["name"] == "OnLevelSpawned") spawned = at;
+        if (e["name"] == "OnStart") waits.push_back(at - spawned);
+    }
+    ASSERT_EQ(waits.size(), 2u) << r.output;
+    EXPECT_GE(waits[0], Autoplay::ButtonPause);
+    EXPECT_NEAR(waits[0], waits[1], 0.25);
 }
 
 } // namespace
