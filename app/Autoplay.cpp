@@ -123,6 +123,7 @@ void Autoplay::Gather(Scene& scene) {
     _buttons.clear();
     for (Button* b : scene.FindObjectsOfType<Button>(true))
         if (LeadsOn(b->sceneObject())) _buttons.emplace_back(b);
+    _shownSince.assign(_buttons.size(), -1.0);
     _groups.clear();
     for (TargetGroup* g : scene.FindObjectsOfType<TargetGroup>(true))
         _groups.emplace_back(g);
@@ -198,13 +199,18 @@ bool Autoplay::TypeCode(InputModule& input, double now) {
 }
 
 bool Autoplay::TapButton(InputModule& input, double now) {
-    if (now - _lastButtonTap < ButtonPause) return false;
-    for (const Ref<Button>& ref : _buttons) {
-        const Button* button = ref.Get();
-        if (!button || !Shown(*button)) continue;
-        const std::optional<Vector2> at = ScreenPositionOf(button->sceneObject());
+    const bool paused = now - _lastButtonTap < ButtonPause;
+    for (size_t i = 0; i < _buttons.size(); ++i) {
+        const Button* button = _buttons[i].Get();
         // A screen slid away keeps its buttons, off the edge.
-        if (!at) continue;
+        const std::optional<Vector2> at =
+            button && Shown(*button) ? ScreenPositionOf(button->sceneObject()) : std::nullopt;
+        if (!at) {
+            _shownSince[i] = -1.0;
+            continue;
+        }
+        if (_shownSince[i] < 0.0) _shownSince[i] = now;
+        if (paused || now - _shownSince[i] < ButtonPause) continue;
         input.Tap(*at);
         _lastButtonTap = now;
         return true;

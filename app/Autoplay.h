@@ -53,7 +53,8 @@ public:
     static constexpr float CasualAimError = 25.0f; // pixels, standard deviation
     static constexpr float CasualBodyShare = 0.5f;
     // A screen's button is left alone this long after a tap on one, so a fading screen is not
-    // tapped twice.
+    // tapped twice, and this long after it came on screen: a player reads a screen before he
+    // taps it, on the first start as after a continue.
     static constexpr double ButtonPause = 1.0; // seconds of real time
     // An enemy an arrow flies at is not shot again until it has had this long to land.
     static constexpr double ArrowGrace = 1.5; // seconds of real time
@@ -128,6 +129,8 @@ private:
     Platform::RandomGenerator _random;
     bool _gathered = false;
     std::vector<Platform::Ref<Platform::Button>> _buttons;
+    // Since when each of `_buttons` has been shown (< 0: not shown).
+    std::vector<double> _shownSince;
     std::vector<Platform::Ref<Norvane::Game::Enemy::TargetGroup>> _groups;
     Platform::Ref<Norvane::Game::Player::PlayerAttack> _attack;
     double _lastButtonTap = -1e9;

@@ -431,26 +431,33 @@ void GameRun::Announce(const LevelResult& result) {
     const size_t entry = static_cast<size_t>(result.entry);
     if (entry >= _firstTry.size()) {
         _firstTry.resize(entry + 1, -1);
-        _won.resize(entry + 1, false);
+        _settled.resize(entry + 1, false);
     }
     const bool won = result.result == "complete";
     if (_firstTry[entry] < 0) _firstTry[entry] = won ? 1 : 0;
-    if (won) _won[entry] = true;
     _failsInARow = won ? 0 : _failsInARow + 1;
+    if (won) _settled[entry] = true;
+    if (_failsInARow < MaxFailsInARow) return;
+    // No level after this one may count as lost unplayed. The result comes as the retry spawns,
+    // so the next entry takes the retry's place before it starts.
+    _settled[entry] = true;
+    _failsInARow = 0;
+    ++_givenUp;
+    _pendingLevel = result.level + 1;
+    EngineLog::Info("Autoplay moves on from level " + std::to_string(result.level) + " after " +
+                    std::to_string(MaxFailsInARow) + " failures in a row");
 }
 
 bool GameRun::LevelsDone() const {
     if (_stalled) return true;
     if (_options.levels) return _levelsDone >= *_options.levels;
     if (!_catalogueRun) return false;
-    // Every entry won, or the bot stuck on one: the levels after it cannot be reached by play.
-    if (_failsInARow >= MaxFailsInARow) return true;
     auto* db = _engine->GetModule<Content::AssetDatabase>();
     const auto* handler = db ? db->Find<Norvane::Game::LevelHandler>("LevelHandler") : nullptr;
     const size_t count = handler ? handler->GetLevels().size() : 0;
-    if (count == 0 || _won.size() < count) return false;
+    if (count == 0 || _settled.size() < count) return false;
     for (size_t i = 0; i < count; ++i)
-        if (!_won[i]) return false;
+        if (!_settled[i]) return false;
     return true;
 }
 
@@ -610,10 +617,14 @@ int GameRun::Finish() {
         for (int first : _firstTry)
             won += first > 0;
         std::cout << "Autoplay " << _options.autoplay << ": " << won << " of " << played
-                  << " levels won first try" << std::endl;
+                  << " levels won first try";
+        if (_givenUp > 0) std::cout << ", " << _givenUp << " left after " << MaxFailsInARow << " failures";
+        std::cout << std::endl;
         if (_events)
-            _events->Write("summary",
-                           {{"skill", _options.autoplay}, {"wonFirstTry", won}, {"played", played}});
+            _events->Write("summary", {{"skill", _options.autoplay},
+                                       {"wonFirstTry", won},
+                                       {"played", played},
+                                       {"givenUp", _givenUp}});
     }
     if (_recorder && !_recorder->Flush()) code = 1;
     if (_events && !_events->Flush()) code = 1;

@@ -37,8 +37,9 @@ enum class KeyCode;
 
 class GameRun {
 public:
-    // The bot gives up on a level after this much play without a result, and the catalogue run
-    // ends on this many failures in a row.
+    // The bot gives up on a level after this much play without a result; the catalogue run
+    // moves on to the next entry after this many failures in a row on one, as a player would
+    // pick it in the level selector.
     static constexpr double StallSeconds = 300.0;
     static constexpr int MaxFailsInARow = 3;
 
@@ -134,11 +135,12 @@ private:
     int _levelsDone = 0;
     Observer _observer;
     // The catalogue run (the bot, headless and fast, no stop condition): the first result of
-    // each entry, won or not, and the entries won at all.
+    // each entry, won or not, and the entries done with (won, or failed too often in a row).
     bool _catalogueRun = false;
     std::vector<int> _firstTry; // per entry: -1 unplayed, 0 lost first, 1 won first
-    std::vector<bool> _won;
+    std::vector<bool> _settled;
     int _failsInARow = 0;
+    int _givenUp = 0;
     bool _stalled = false;
 
     bool _fixedFrames = false;

@@ -1,5 +1,7 @@
 // The bot plays the shipped levels through the executable: each level's encounters clear in
 // order, the skills differ as they should, a seed repeats a run, and a recorded run replays.
+#include "Autoplay.h"
+
 #include "E2eSupport.h"
 
 #include <algorithm>
@@ -71,8 +73,8 @@ struct Kind {
 };
 
 TEST(Autoplay, ThePerfectBotClearsEveryKindOfLevelInOrder) {
-    const Kind kinds[] = {{"two groups, a barrel among the second", 0, 2, 5, false, true},
-                          {"a short ambush, a weight over a guard", 1, 1, 2, false, true},
+    const Kind kinds[] = {{"three groups, a barrel among the second", 0, 3, 7, false, true},
+                          {"a short ambush, a weight over a guard, two more groups", 1, 3, 7, false, true},
                           {"a heist: guards, the vault code from the note, the alarm's guards",
                            CatalogueEntry("Level05"), 2, 5, true, false}};
     for (const Kind& k : kinds) {
@@ -306,6 +308,45 @@ TEST(Autoplay, WithoutAStopConditionTheCatalogueIsPlayedOnceAndSummed) {
     const auto summary = r.OfKind("summary");
     ASSERT_EQ(summary.size(), 1u);
     EXPECT_EQ(summary[0]["wonFirstTry"], won);
+}
+
+// A player stuck on a level does not lose every level after it unplayed: after three failures
+// in a row the run goes on with the next entry, and every entry reached counts its first try.
+TEST(Autoplay, TheCatalogueRunMovesOnAfterThreeFailuresInARow) {
+    const Result r = Bowman("idle-catalogue", "--headless --fast --autoplay=idle --seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto results = r.OfKind("result");
+    ASSERT_GE(results.size(), 7u) << r.output;
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(results[i]["entry"], static_cast<int>(i / 3)) << results[i].dump();
+        EXPECT_EQ(results[i]["result"], "failed") << results[i].dump();
+    }
+    EXPECT_EQ(results[6]["entry"], 2) << "the third entry is reached";
+    EXPECT_NE(r.output.find("Autoplay idle: 0 of "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("left after 3 failures"), std::string::npos) << r.output;
+    const auto summary = r.OfKind("summary");
+    ASSERT_EQ(summary.size(), 1u);
+    EXPECT_GE(summary[0]["givenUp"].get<int>(), 2);
+}
+
+// The start screen is read before it is tapped, on a first start as after a continue: a bot that
+// tapped it on its first frame set the bowman walking while the level's opening slow motion was
+// still easing off, and so met each level's first group at another moment, with the camera
+// elsewhere, than when it came to the same level from the one before.
+TEST(Autoplay, TheStartScreenWaitsAsLongOnAFirstStartAsAfterAContinue) {
+    const Result r = Bowman("start-wait", "--headless --fast --autoplay --seed 1 " + LevelOption("Level02") +
+                                              " --levels 2");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::vector<double> waits;
+    double spawned = 0.0;
+    for (const auto& e : r.OfKind("channel")) {
+        const double at = e["unscaledTime"].get<double>();
+        if (e["name"] == "OnLevelSpawned") spawned = at;
+        if (e["name"] == "OnStart") waits.push_back(at - spawned);
+    }
+    ASSERT_EQ(waits.size(), 2u) << r.output;
+    EXPECT_GE(waits[0], Autoplay::ButtonPause);
+    EXPECT_NEAR(waits[0], waits[1], 0.25);
 }
 
 } // namespace

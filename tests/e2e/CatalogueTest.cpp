@@ -7,12 +7,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/window/Window.h"
 
+#include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
 #include <regex>
 #include <set>
 #include <stb/stb_image.h>
+#include <thread>
 
 using namespace E2e;
 using namespace Platform;
@@ -75,20 +78,31 @@ TEST(Catalogue, ThePerfectBotWinsEveryLevelFirstTry) {
 
 // The difficulty the levels are built for: a casual player wins most levels at the first try,
 // not all of them.
+// Each level from a fresh save, so one hard level cannot end a run and count the levels after it
+// as lost.
 TEST(Catalogue, TheCasualBotWinsSixtyToNinetyPercentOfLevelsFirstTry) {
-    int won = 0, played = 0;
-    for (int seed : {1, 2, 3}) {
-        const Result r =
-            Bowman("casual-catalogue", "--headless --fast --autoplay=casual --seed " + std::to_string(seed));
-        ASSERT_EQ(r.exitCode, 0) << r.output;
-        const auto summary = Summary(r, "casual");
-        ASSERT_TRUE(summary) << r.output;
-        won += summary->first;
-        played += summary->second;
-    }
-    ASSERT_GT(played, 0);
-    const double rate = 100.0 * won / played;
-    std::cout << "casual first-try wins over seeds 1, 2, 3: " << won << " of " << played << " ("
+    const int size = CatalogueSize();
+    ASSERT_GT(size, 0);
+    const std::vector<int> seeds{1, 2, 3};
+    std::vector<int> won(seeds.size() * static_cast<size_t>(size), -1);
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 6; ++w)
+        workers.emplace_back([&] {
+            for (size_t i; (i = next++) < won.size();) {
+                const int seed = seeds[i / static_cast<size_t>(size)], entry = static_cast<int>(i % size);
+                const Result r = Bowman("casual-level", "--headless --fast --autoplay=casual --seed " +
+                                                            std::to_string(seed) + " --level " +
+                                                            std::to_string(entry) + " --levels 1");
+                const auto results = r.OfKind("result");
+                won[i] = r.exitCode == 0 && results.size() == 1 && results[0]["result"] == "complete";
+            }
+        });
+    for (std::thread& t : workers)
+        t.join();
+    const auto wins = std::count(won.begin(), won.end(), 1);
+    const double rate = 100.0 * static_cast<double>(wins) / static_cast<double>(won.size());
+    std::cout << "casual first-try wins over seeds 1, 2, 3: " << wins << " of " << won.size() << " ("
               << static_cast<int>(rate + 0.5) << " %)" << std::endl;
     RecordProperty("casualFirstTryPercent", static_cast<int>(rate + 0.5));
     EXPECT_GE(rate, 60.0);

@@ -1,10 +1,12 @@
 #pragma once
 // Runs bin/bowman in a fresh data directory and reads its output and event log.
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <signal.h>
 #include <stdexcept>
@@ -43,6 +45,7 @@ struct Result {
 
 // Removes the runs' directories when the test program ends.
 struct Directories {
+    std::mutex lock;
     std::vector<fs::path> made;
     ~Directories() {
         std::error_code ec;
@@ -55,13 +58,14 @@ inline Directories& Made() {
     return d;
 }
 
-// A directory of its own for each run.
+// A directory of its own for each run; runs may start from several threads.
 inline fs::path FreshDir(const std::string& name) {
-    static int n = 0;
+    static std::atomic<int> n = 0;
     const fs::path dir = fs::temp_directory_path() /
                          ("bowman-e2e-" + std::to_string(getpid()) + "-" + name + "-" + std::to_string(++n));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    const std::lock_guard<std::mutex> hold(Made().lock);
     Made().made.push_back(dir);
     return dir;
 }

@@ -93,7 +93,7 @@ TEST_P(OutdoorLevels, AnIdleBowmanDiesWhereShootersWait) {
 
 INSTANTIATE_TEST_SUITE_P(
     RooftopsAndDesert, OutdoorLevels,
-    ::testing::Values(OutdoorLevel{"Level08", 1, 2, false}, OutdoorLevel{"Level09", 3, 8, true},
+    ::testing::Values(OutdoorLevel{"Level08", 3, 7, true}, OutdoorLevel{"Level09", 3, 8, true},
                       OutdoorLevel{"Level11", 3, 7, true}, OutdoorLevel{"Level12", 3, 8, true},
                       OutdoorLevel{"Level16", 3, 8, true}, OutdoorLevel{"Level17", 3, 8, true},
                       OutdoorLevel{"Level21", 3, 12, true}, OutdoorLevel{"Level22", 3, 10, true},

@@ -95,7 +95,7 @@ TEST_P(StreetLevels, TimeSlowsForAnIdlePlayerAndTheShootersKillHim) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Street, StreetLevels,
-                         ::testing::Values(StreetLevel{"Level01", 2, 5}, StreetLevel{"Level02", 1, 2},
+                         ::testing::Values(StreetLevel{"Level01", 3, 7}, StreetLevel{"Level02", 3, 7},
                                            StreetLevel{"Level03", 3, 8}, StreetLevel{"Level04", 3, 9},
                                            StreetLevel{"Level13", 2, 6}, StreetLevel{"Level18", 3, 11},
                                            StreetLevel{"Level23", 3, 11}, StreetLevel{"Level29", 5, 19}),

@@ -1,5 +1,6 @@
 #include "E2eSupport.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace E2e;
@@ -68,13 +69,19 @@ TEST(Props, InTheLevelsAShotBarrelKillsTwoOfItsGroupAtOnceAndAShotTrapCrushesThe
 {"at": 5.6, "tap": "Level parent/Level02/Encounter 1/Enemy A/)" +
                                                                 Head + R"("}
 )");
-    const Result weight = Bowman("weight", "--headless --fast --seed 3 --level 1 --seconds 11 --script '" +
+    const Result weight = Bowman("weight", "--headless --fast --seed 3 --level 1 --seconds 14 --script '" +
                                                second.string() + "'");
     ASSERT_EQ(weight.exitCode, 0) << weight.output;
     const auto kills = KillTimes(weight);
     ASSERT_EQ(kills.size(), 2u) << weight.output;
     EXPECT_GT(kills[0], 4.6);
     EXPECT_LT(kills[0], 5.6) << "the guard under the weight falls before any arrow reaches a guard";
-    EXPECT_EQ(weight.Raises("OnTargetGroupClear").size(), 1u);
-    EXPECT_EQ(weight.Raises("OnLevelComplete").size(), 1u) << "past the gate and the door";
+    const auto clears = weight.Raises("OnTargetGroupClear");
+    ASSERT_EQ(clears.size(), 1u) << "the crushed guard counts for his group";
+    // The clear opens the gate, so the bowman walks on into the next ambush.
+    const double cleared = clears[0]["unscaledTime"].get<double>();
+    const auto slowed = weight.Raises("OnSlowMotionStart");
+    EXPECT_TRUE(std::any_of(slowed.begin(), slowed.end(), [&](const nlohmann::json& e) {
+        return e["unscaledTime"].get<double>() > cleared + 3.0;
+    })) << "past the gate";
 }

@@ -53,18 +53,18 @@ namespace {
 const std::string Head = "Model/mixamorig:Hips/mixamorig:Spine/mixamorig:Spine1/mixamorig:Spine2/"
                          "mixamorig:Neck/mixamorig:Head";
 
-// Start, the first encounter's two enemies, the second's three, then continue on the win screen.
+// Start, the first encounter's two enemies, the second's three, the third's two, then continue on
+// the win screen.
 std::string FirstLevelTaps() {
     std::string s = "{\"at\": 0.5, \"tap\": [270, 480]}\n";
-    const std::pair<double, const char*> taps[] = {{5.0, "Encounter 1/Enemy A"},
-                                                   {5.8, "Encounter 1/Enemy B"},
-                                                   {13.0, "Encounter 2/Enemy A"},
-                                                   {13.8, "Encounter 2/Enemy B"},
-                                                   {14.6, "Encounter 2/Enemy C"}};
+    const std::pair<double, const char*> taps[] = {
+        {5.0, "Encounter 1/Enemy A"},  {5.8, "Encounter 1/Enemy B"},  {13.0, "Encounter 2/Enemy A"},
+        {13.8, "Encounter 2/Enemy B"}, {14.6, "Encounter 2/Enemy C"}, {21.6, "Encounter 3/Enemy A"},
+        {22.4, "Encounter 3/Enemy B"}};
     for (const auto& [at, enemy] : taps)
         s += "{\"at\": " + std::to_string(at) + ", \"tap\": \"Level parent/Level01/" + enemy + "/" + Head +
              "\"}\n";
-    return s + "{\"at\": 22, \"tap\": \"Canvas/Game Screens/Win Screen/Content/Continue\"}\n";
+    return s + "{\"at\": 30, \"tap\": \"Canvas/Game Screens/Win Screen/Content/Continue\"}\n";
 }
 
 struct Shot {
@@ -103,7 +103,7 @@ TEST(ScreensRun, TheFirstLevelTeachesThroughItsHintsThenWinsAndContinuesAndTheTu
     const fs::path dir = FreshDir("first-level");
     const fs::path script = WriteFile(dir / "taps.jsonl", FirstLevelTaps());
     const Result r =
-        Bowman("first-level", "--headless --fast --seed 3 --seconds 23 --script '" + script.string() + "'");
+        Bowman("first-level", "--headless --fast --seed 3 --seconds 31 --script '" + script.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
 
     // The hint pauses the action until the next touch, which resumes it in the same frame.
@@ -177,7 +177,7 @@ TEST(ScreensRun, TheHudTheHintAndTheWinScreenShowTheirTexts) {
     EXPECT_GT(hud.Count(30, 40, 200, 90, white), 200) << "LEVEL 1";
     EXPECT_GT(hud.Count(360, 40, 520, 90, gold), 150) << "$0.00";
     EXPECT_GT(hud.Count(40, 775, 500, 840, white), 400) << "TAP THE ENEMY TO SHOOT";
-    const Shot win = ScreenshotAt("win", script, 21.0);
+    const Shot win = ScreenshotAt("win", script, 29.5);
     EXPECT_GT(win.Count(30, 190, 510, 250, gold), 800) << "LEVEL COMPLETE";
     EXPECT_GT(win.Count(130, 735, 410, 790, white), 300) << "CONTINUE";
     EXPECT_GT(win.Count(190, 585, 350, 640, white), 150) << "the total";

@@ -16,13 +16,17 @@ struct Tap {
     const char* enemy; // under the level's first encounter
 };
 
-TEST(VariantLevels, TapsAtTheRopeClimberAndTheWallHangEnemyClearTheRopeAndWallLevel) {
+TEST(VariantLevels, TapsAtTheRopeClimbersAndTheWallHangEnemiesClearTheRopeAndWallLevel) {
     const fs::path dir = FreshDir("rope-and-wall");
     const fs::path script = WriteFile(dir / "taps.jsonl", RopeAndWallTaps());
     const Result r = Bowman("rope-and-wall", "--headless --fast --seed 3 " + LevelOption("Level08") +
-                                                 " --seconds 13 --script '" + script.string() + "'");
+                                                 " --seconds 36 --script '" + script.string() + "'");
     ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.OfKind("death").size(), 2u) << "the climber on its rope and the enemy the arrow pins";
+    const auto deaths = r.OfKind("death");
+    ASSERT_EQ(deaths.size(), 7u) << "every climber on its rope, every shooter and every enemy an arrow pins";
+    // The first group's two still fall first, in the order they were shot.
+    EXPECT_LT(deaths[1]["unscaledTime"].get<double>(), 9.0);
+    EXPECT_TRUE(r.Raises("OnPlayerDie").empty());
     const auto levels = r.OfKind("level");
     ASSERT_EQ(levels.size(), 1u);
     EXPECT_EQ(levels[0]["result"], "complete");
