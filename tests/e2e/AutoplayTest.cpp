@@ -233,7 +233,9 @@ TEST(Autoplay, ABreakableBetweenTheBowmanAndTheEnemyIsShotFirstAndOnce) {
 
 TEST(Autoplay, EachSkillShootsAsItShould) {
     const Result casual = Bowman("casual", "--headless --fast --autoplay=casual --seed 8 --levels 2");
-    const Result idle = Bowman("idle", "--headless --fast --autoplay=idle --seed 8 --levels 2");
+    // The first level's hints wait for a touch that the idle one never gives, so he starts on the second.
+    const Result idle =
+        Bowman("idle", "--headless --fast --autoplay=idle --seed 8 --levels 2 " + LevelOption("Level02"));
     ASSERT_EQ(casual.exitCode, 0) << casual.output;
     ASSERT_EQ(idle.exitCode, 0) << idle.output;
     // The casual player misses the head now and then, so he needs more arrows than kills
@@ -253,15 +255,15 @@ TEST(Autoplay, EachSkillShootsAsItShould) {
     EXPECT_LT(slow[0], killLines.front());
     EXPECT_EQ(casual.OfKind("result").size(), 2u);
     EXPECT_TRUE(shots > kills || heads < kills) << shots << " shots, " << kills << " kills, " << heads;
-    // The idle one presses the screens' buttons and looses nothing: the first level's shooter
-    // kills him, and the fail screen's restart brings the same level back.
+    // The idle one presses the screens' buttons and looses nothing: the level's shooters kill
+    // him, and the fail screen's restart brings the same level back.
     EXPECT_EQ(idle.Raises("OnStart").size(), 2u);
     EXPECT_TRUE(idle.OfKind("shot").empty());
     const auto lost = idle.OfKind("result");
     ASSERT_EQ(lost.size(), 2u);
     for (const auto& res : lost) {
         EXPECT_EQ(res["result"], "failed");
-        EXPECT_EQ(res["entry"], 0);
+        EXPECT_EQ(res["entry"], CatalogueEntry("Level02"));
     }
 }
 
@@ -313,15 +315,18 @@ TEST(Autoplay, WithoutAStopConditionTheCatalogueIsPlayedOnceAndSummed) {
 // A player stuck on a level does not lose every level after it unplayed: after three failures
 // in a row the run goes on with the next entry, and every entry reached counts its first try.
 TEST(Autoplay, TheCatalogueRunMovesOnAfterThreeFailuresInARow) {
-    const Result r = Bowman("idle-catalogue", "--headless --fast --autoplay=idle --seed 1");
+    // From the second level on: the first one's hints hold a player who never touches.
+    const int first = CatalogueEntry("Level02");
+    const Result r =
+        Bowman("idle-catalogue", "--headless --fast --autoplay=idle --seed 1 " + LevelOption("Level02"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto results = r.OfKind("result");
     ASSERT_GE(results.size(), 7u) << r.output;
     for (size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(results[i]["entry"], static_cast<int>(i / 3)) << results[i].dump();
+        EXPECT_EQ(results[i]["entry"], first + static_cast<int>(i / 3)) << results[i].dump();
         EXPECT_EQ(results[i]["result"], "failed") << results[i].dump();
     }
-    EXPECT_EQ(results[6]["entry"], 2) << "the third entry is reached";
+    EXPECT_EQ(results[6]["entry"], first + 2) << "the entry after the next is reached";
     EXPECT_NE(r.output.find("Autoplay idle: 0 of "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("left after 3 failures"), std::string::npos) << r.output;
     const auto summary = r.OfKind("summary");

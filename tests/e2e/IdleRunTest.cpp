@@ -51,6 +51,20 @@ TEST_P(IdleRun, EndsInLevelFailedWithTheSavedLevelUnchanged) {
     EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], c.level);
 }
 
+// On the first level the tutorial's hint stops the action until a touch, the shooters with it: a
+// bowman who never touches stands there unharmed, the hint still up.
+TEST(IdleRun, TheFirstHintHoldsTheShootersUntilATouch) {
+    const fs::path dir = FreshDir("idle-hint");
+    const fs::path script = WriteFile(dir / "start.jsonl", "{\"at\": 0.5, \"tap\": [540, 960]}\n");
+    const Result r =
+        Bowman("idle-hint", "--headless --fast --seed 3 --seconds 20 --script '" + script.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_EQ(r.Raises("OnTutorialPause").size(), 1u) << r.output;
+    EXPECT_TRUE(r.Raises("OnTutorialResume").empty());
+    EXPECT_TRUE(r.OfKind("playerHit").empty());
+    EXPECT_TRUE(r.Raises("OnLevelFailed").empty());
+}
+
 // The fail screen (shown a moment after the fall, on slowed game time) restarts the same level;
 // the next start tap sets him walking into the same bullets.
 TEST(IdleRun, RestartOnTheFailScreenPlaysTheSameLevelAgain) {
@@ -80,8 +94,7 @@ TEST(IdleRun, RestartOnTheFailScreenPlaysTheSameLevelAgain) {
     EXPECT_EQ(nlohmann::json::parse(data["CurrentLevel"].get<std::string>())["val"], 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(FirstLevels, IdleRun,
-                         ::testing::Values(IdleCase{"Level01", "", 0}, IdleCase{"Level02", "--level 1", 1}),
+INSTANTIATE_TEST_SUITE_P(FirstLevels, IdleRun, ::testing::Values(IdleCase{"Level02", "--level 1", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,5 +1,6 @@
 // The street levels played by the bots through the executable: the perfect one clears each in
-// its encounters' order, and an idle one loses each (every street level has a shooter).
+// its encounters' order, and an idle one loses each (every street level has a shooter) but the
+// tutorial, whose hints wait for his touch.
 #include "E2eSupport.h"
 
 #include <gtest/gtest.h>
@@ -87,9 +88,16 @@ TEST_P(StreetLevels, TimeSlowsForAnIdlePlayerAndTheShootersKillHim) {
     const auto slow = Lines(r, "OnSlowMotionStart");
     ASSERT_FALSE(slow.empty());
     EXPECT_LT(Lines(r, "OnStart").at(0), slow[0]);
-    // ...and the shooters kill him.
     const auto results = r.OfKind("result");
     ASSERT_EQ(results.size(), 1u) << r.output;
+    if (std::string(l.level) == "Level01") {
+        // ...and the first hint stops everything, the shooters too, until a touch that never comes.
+        EXPECT_EQ(results[0]["result"], "stalled");
+        EXPECT_TRUE(r.HeldByAHint());
+        EXPECT_TRUE(r.OfKind("playerHit").empty());
+        return;
+    }
+    // ...and the shooters kill him.
     EXPECT_EQ(results[0]["result"], "failed");
     EXPECT_TRUE(Lines(r, "OnLevelComplete").empty());
 }
