@@ -8,6 +8,7 @@
 #include "platform/time/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Platform {
 
@@ -93,9 +94,26 @@ void ParticleSystem::Play(bool withChildren) {
     _time = 0.0f;
     _emitCarry = 0.0f;
     _delay = startDelay.Draw(_random);
+    Reserve();
     if (withChildren)
         for (ParticleSystem* child : GetComponentsInChildren<ParticleSystem>(true))
             if (child != this) child->Play(false);
+}
+
+int ParticleSystem::peakParticles() const {
+    const float life = std::max(startLifetime.min, startLifetime.max);
+    const float cycle = std::max(duration, 1e-3f);
+    // A looping system's bursts of earlier cycles may still be alive.
+    const float cyclesAlive = looping ? std::ceil(life / cycle) : 1.0f;
+    float peak = rateOverTime * (looping ? life : std::min(life, cycle)) + 1.0f;
+    for (const ParticleBurst& b : bursts)
+        peak += static_cast<float>(b.count) * cyclesAlive;
+    return static_cast<int>(std::min(std::ceil(peak), static_cast<float>(maxParticles)));
+}
+
+void ParticleSystem::Reserve() {
+    const auto n = static_cast<size_t>(std::max(peakParticles(), 0));
+    _particles.reserve(n);
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
@@ -245,6 +263,15 @@ void ParticleSystem::CollectDraws(const RenderView& view, std::vector<DrawItem>&
     const Vector3 up = view.rotation * Vectors::up;
     const Vector3 forward = view.rotation * Vectors::forward;
 
+    // Drawing storage follows the particles' (only a drawn system needs it).
+    if (const size_t n = _particles.capacity(); _spriteDraws.capacity() < n) {
+        _spriteDraws.reserve(n);
+        _sprites.vertices.reserve(4 * n);
+        _sprites.normals.reserve(4 * n);
+        _sprites.colors.reserve(4 * n);
+        _sprites.uv.reserve(4 * n);
+        _sprites.indices.reserve(6 * n);
+    }
     std::vector<SpriteDraw>& sprites = _spriteDraws;
     sprites.clear();
     for (const Particle& p : _particles) {
