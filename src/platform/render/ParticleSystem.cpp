@@ -87,6 +87,15 @@ void ParticleSystem::Seed() {
     _random.InitState(randomSeed != 0 ? randomSeed : static_cast<int>(GetInstanceID() * 2654435761u));
 }
 
+// The systems below this one, walked in place: starting or stopping an effect allocates nothing.
+template <class Fn> void ParticleSystem::ForEachChildSystem(Fn&& fn) {
+    sceneObject().VisitTree(true, [&](const SceneObject& o) {
+        for (const auto& c : o.components())
+            if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && ps != this) fn(*ps);
+        return true;
+    });
+}
+
 void ParticleSystem::Play(bool withChildren) {
     Seed();
     _playing = true;
@@ -95,9 +104,7 @@ void ParticleSystem::Play(bool withChildren) {
     _emitCarry = 0.0f;
     _delay = startDelay.Draw(_random);
     Reserve();
-    if (withChildren)
-        for (ParticleSystem* child : GetComponentsInChildren<ParticleSystem>(true))
-            if (child != this) child->Play(false);
+    if (withChildren) ForEachChildSystem([&](ParticleSystem& child) { child.Play(false); });
 }
 
 int ParticleSystem::peakParticles() const {
@@ -120,21 +127,24 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
     _emitting = false;
     if (clear) _particles.clear();
     _playing = !_particles.empty();
-    if (withChildren)
-        for (ParticleSystem* child : GetComponentsInChildren<ParticleSystem>(true))
-            if (child != this) child->Stop(false, clear);
+    if (withChildren) ForEachChildSystem([&](ParticleSystem& child) { child.Stop(false, clear); });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     _particles.clear();
     if (!_emitting) _playing = false;
-    if (withChildren)
-        for (ParticleSystem* child : GetComponentsInChildren<ParticleSystem>(true))
-            if (child != this) child->Clear(false);
+    if (withChildren) ForEachChildSystem([&](ParticleSystem& child) { child.Clear(false); });
 }
 
 void ParticleSystem::Emit(int count) {
     Seed();
+    // One step of growth for the whole emission, not one per doubling on the way.
+    const auto most = static_cast<size_t>(std::max(maxParticles, 0));
+    const size_t need = std::min(_particles.size() + static_cast<size_t>(std::max(count, 0)), most);
+    if (need > _particles.capacity())
+        _particles.reserve(std::min(
+            std::max({need, 2 * _particles.capacity(), static_cast<size_t>(std::max(peakParticles(), 0))}),
+            most));
     for (int i = 0; i < count; ++i)
         EmitOne();
     if (!_particles.empty()) _playing = true;

@@ -126,6 +126,7 @@ protected:
 private:
     void EmitOne();
     void Seed();
+    template <class Fn> void ForEachChildSystem(Fn&& fn);
     // Room for the peak up front, so that a cycle does not allocate as it grows.
     void Reserve();
 
