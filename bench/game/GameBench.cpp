@@ -113,6 +113,7 @@ struct AllocTrace {
     size_t quietSpawns = 0; // spawns of the first pass, traced past
     size_t liveFrom = 0, liveStop = 0, liveTo = 0;
     bool on = false;
+    size_t framesLeft = 600; // as many as the figures count
     // Each entry's game seconds in the first pass: where the later plays' steady frames end.
     std::vector<double> firstPlaySeconds;
 
@@ -151,7 +152,9 @@ void Play(GameRun& run, Recording& rec) {
                          allocTrace.firstPlaySeconds[spawn % allocTrace.firstPlaySeconds.size()] - 1.0;
                      const bool steady = spawn >= allocTrace.quietSpawns && age > 0.5 && age < length;
                      const bool slow = Platform::Time::timeScale() < 1.0f;
-                     allocTrace.on = steady && slow == (allocTrace.kind == AllocTrace::Encounter);
+                     allocTrace.on = steady && slow == (allocTrace.kind == AllocTrace::Encounter) &&
+                                     allocTrace.framesLeft > 0;
+                     if (allocTrace.on) --allocTrace.framesLeft;
                      TraceAllocations(allocTrace.on);
                  }
                  allocsBefore = Allocations();
