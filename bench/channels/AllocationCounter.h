@@ -12,3 +12,9 @@ void TraceAllocations(bool on);
 // The stacks recorded since the last call, most frequent first; names need the program
 // linked with -rdynamic (pipe through c++filt to demangle them).
 void PrintAllocationStacks(std::FILE* out);
+
+// While on, every block allocated is remembered with its call stack until it is deleted (on or
+// off), so that what a stretch of the run left on the heap can be listed.
+void TraceLiveAllocations(bool on);
+// The stacks of the remembered blocks not deleted yet, most bytes first; forgets them.
+void PrintLiveAllocationStacks(std::FILE* out);

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -104,40 +105,97 @@ struct Recording {
     }
 };
 
+// BOWMAN_ALLOC_TRACE=walking or =encounter lists by call stack, on stderr, the allocations of
+// the catalogue run's steady frames of that kind past its first pass; =live lists what the
+// last entry's second play left on the heap by its third spawn, a catalogue pass later.
+struct AllocTrace {
+    enum Kind { None, Walking, Encounter, Live } kind = None;
+    size_t quietSpawns = 0; // spawns of the first pass, traced past
+    size_t liveFrom = 0, liveStop = 0, liveTo = 0;
+    bool on = false;
+    size_t framesLeft = 600; // as many as the figures count
+    // Each entry's game seconds in the first pass: where the later plays' steady frames end.
+    std::vector<double> firstPlaySeconds;
+
+    static AllocTrace FromEnvironment(int entries) {
+        AllocTrace t;
+        const char* v = std::getenv("BOWMAN_ALLOC_TRACE");
+        const std::string kind = v ? v : "";
+        t.kind = kind == "walking"          ? Walking
+                 : kind == "encounter"      ? Encounter
+                 : kind.starts_with("live") ? Live
+                                            : None;
+        t.quietSpawns = static_cast<size_t>(entries);
+        t.firstPlaySeconds.assign(static_cast<size_t>(entries), 0.0);
+        t.liveFrom = static_cast<size_t>(2 * entries - 1);
+        // =live-pass records up to the spawn before the last, so that the level on screen at
+        // the end is not in the list.
+        t.liveStop = static_cast<size_t>(kind == "live-pass" ? 3 * entries - 2 : 2 * entries);
+        t.liveTo = static_cast<size_t>(3 * entries - 1);
+        return t;
+    }
+};
+AllocTrace allocTrace;
+
 // Plays until the run ends, recording into `rec`.
 void Play(GameRun& run, Recording& rec) {
     Clock::time_point tickStart;
     uint64_t allocsBefore = 0;
     double lastTick = 0.0;
-    run.SetObserver({.beforeTick =
-                         [&] {
-                             allocsBefore = Allocations();
-                             tickStart = Clock::now();
-                         },
-                     .afterTick =
-                         [&] {
-                             lastTick = Seconds(tickStart);
-                             const uint64_t allocs = Allocations() - allocsBefore;
-                             if (rec.ticks.size() < rec.ticks.capacity())
-                                 rec.ticks.push_back(
-                                     {run.playClock(), lastTick, allocs, Platform::Time::timeScale() < 1.0f});
-                         },
-                     .levelSpawned =
-                         [&] {
-                             const int bodies = static_cast<int>(
-                                 run.engine().scene().FindObjectsOfType<Platform::Rigidbody>().size());
-                             rec.spawns.push_back({run.playClock(), lastTick, LiveHeapBytes(), bodies});
-                         },
-                     .result =
-                         [&](const LevelResult& r) {
-                             // The level's spawn: the last one at least its game time before now (the
-                             // result is told once the next level is on screen).
-                             const double now = run.playClock();
-                             size_t spawn = 0;
-                             for (size_t i = 0; i < rec.spawns.size(); ++i)
-                                 if (rec.spawns[i].clock <= now - r.gameSeconds + 1e-6) spawn = i;
-                             rec.results.push_back({now, r, spawn});
-                         }});
+    run.SetObserver(
+        {.beforeTick =
+             [&] {
+                 if (allocTrace.kind == AllocTrace::Walking || allocTrace.kind == AllocTrace::Encounter) {
+                     const size_t spawn = rec.spawns.size() - 1;
+                     const double age = rec.spawns.empty() ? 0.0 : run.playClock() - rec.spawns.back().clock;
+                     const double length =
+                         allocTrace.firstPlaySeconds[spawn % allocTrace.firstPlaySeconds.size()] - 1.0;
+                     const bool steady = spawn >= allocTrace.quietSpawns && age > 0.5 && age < length;
+                     const bool slow = Platform::Time::timeScale() < 1.0f;
+                     allocTrace.on = steady && slow == (allocTrace.kind == AllocTrace::Encounter) &&
+                                     allocTrace.framesLeft > 0;
+                     if (allocTrace.on) --allocTrace.framesLeft;
+                     TraceAllocations(allocTrace.on);
+                 }
+                 allocsBefore = Allocations();
+                 tickStart = Clock::now();
+             },
+         .afterTick =
+             [&] {
+                 lastTick = Seconds(tickStart);
+                 const uint64_t allocs = Allocations() - allocsBefore;
+                 if (allocTrace.on) TraceAllocations(false);
+                 if (rec.ticks.size() < rec.ticks.capacity())
+                     rec.ticks.push_back(
+                         {run.playClock(), lastTick, allocs, Platform::Time::timeScale() < 1.0f});
+             },
+         .levelSpawned =
+             [&] {
+                 const int bodies =
+                     static_cast<int>(run.engine().scene().FindObjectsOfType<Platform::Rigidbody>().size());
+                 rec.spawns.push_back({run.playClock(), lastTick, LiveHeapBytes(), bodies});
+                 if (allocTrace.kind == AllocTrace::Live) {
+                     if (rec.spawns.size() - 1 == allocTrace.liveFrom) TraceLiveAllocations(true);
+                     if (rec.spawns.size() - 1 == allocTrace.liveStop) TraceLiveAllocations(false);
+                     if (rec.spawns.size() - 1 == allocTrace.liveTo) {
+                         std::fprintf(stderr, "live blocks left by one play, by call stack\n");
+                         PrintLiveAllocationStacks(stderr);
+                     }
+                 }
+             },
+         .result =
+             [&](const LevelResult& r) {
+                 // The level's spawn: the last one at least its game time before now (the
+                 // result is told once the next level is on screen).
+                 const double now = run.playClock();
+                 size_t spawn = 0;
+                 for (size_t i = 0; i < rec.spawns.size(); ++i)
+                     if (rec.spawns[i].clock <= now - r.gameSeconds + 1e-6) spawn = i;
+                 rec.results.push_back({now, r, spawn});
+                 const auto entry = static_cast<size_t>(r.entry);
+                 if (entry < allocTrace.firstPlaySeconds.size() && allocTrace.firstPlaySeconds[entry] == 0.0)
+                     allocTrace.firstPlaySeconds[entry] = r.gameSeconds;
+             }});
     if (run.OpenDevices() && run.OpenLogs() && run.LoadContent())
         while (run.Frame()) {
         }
@@ -250,6 +308,7 @@ void BM_CatalogueThrice(benchmark::State& state) {
         return;
     }
     Recording rec;
+    allocTrace = AllocTrace::FromEnvironment(entries);
     for (auto _ : state) {
         DataDir data;
         Options o = BotOptions(data);
@@ -272,6 +331,12 @@ void BM_CatalogueThrice(benchmark::State& state) {
             if (list.size() < Frames) list.push_back(static_cast<double>(t.allocations));
         });
     }
+    if (allocTrace.kind == AllocTrace::Walking || allocTrace.kind == AllocTrace::Encounter) {
+        std::fprintf(stderr, "allocations of the steady %s frames by call stack\n",
+                     allocTrace.kind == AllocTrace::Walking ? "walking" : "encounter");
+        PrintAllocationStacks(stderr);
+    }
+    allocTrace = {};
     auto mean = [](const std::vector<double>& v) {
         double sum = 0.0;
         for (double x : v)

@@ -9,12 +9,18 @@ using Norvane::Systems::Core::UIElements::TextElement;
 
 namespace VariableDisplay {
 
-std::string Compose(const std::string& context, float value) {
-    return context.empty() ? Platform::FormatValue(value) : Platform::Format(context, value);
+void Compose(std::string& out, const std::string& context, float value) {
+    if (context.empty())
+        out = Platform::FormatValue(value);
+    else
+        Platform::FormatInto(out, context, value);
 }
 
-std::string Compose(const std::string& context, int32_t value) {
-    return context.empty() ? Platform::FormatValue(value) : Platform::Format(context, value);
+void Compose(std::string& out, const std::string& context, int32_t value) {
+    if (context.empty())
+        out = Platform::FormatValue(value);
+    else
+        Platform::FormatInto(out, context, value);
 }
 
 } // namespace VariableDisplay
@@ -39,7 +45,9 @@ void UIText_FloatVariableDisplay::Start() {
 }
 
 void UIText_FloatVariableDisplay::Refresh() {
-    if (_variable) SetText(VariableDisplay::Compose(_context, _variable->Value()));
+    if (!_variable) return;
+    VariableDisplay::Compose(_composed, _context, _variable->Value());
+    SetText(_composed);
 }
 
 void UIText_IntVariableDisplay::DescribeContent(Platform::TypeBuilder<UIText_IntVariableDisplay>& t) {
@@ -63,7 +71,9 @@ void UIText_IntVariableDisplay::Start() {
 }
 
 void UIText_IntVariableDisplay::Refresh() {
-    if (_variable) SetText(VariableDisplay::Compose(_context, _variable->Value()));
+    if (!_variable) return;
+    VariableDisplay::Compose(_composed, _context, _variable->Value());
+    SetText(_composed);
 }
 
 void Text_FloatVariableDisplay::DescribeContent(Platform::TypeBuilder<Text_FloatVariableDisplay>& t) {
@@ -86,6 +96,8 @@ void Text_FloatVariableDisplay::OnDisable() {
 }
 
 void Text_FloatVariableDisplay::Refresh() {
-    if (Platform::Text* text = ThisText(); text && _variable)
-        text->SetText(VariableDisplay::Compose(_context, _variable->Value()));
+    if (Platform::Text* text = ThisText(); text && _variable) {
+        VariableDisplay::Compose(_composed, _context, _variable->Value());
+        text->SetText(_composed);
+    }
 }

@@ -11,8 +11,9 @@
 #include <string>
 
 namespace VariableDisplay {
-std::string Compose(const std::string& context, float value);
-std::string Compose(const std::string& context, int32_t value);
+// Into `out`, in the storage it has: a display refreshed every frame of a tween reuses it.
+void Compose(std::string& out, const std::string& context, float value);
+void Compose(std::string& out, const std::string& context, int32_t value);
 } // namespace VariableDisplay
 
 // Updates before its first frame and on every change.
@@ -29,6 +30,7 @@ private:
 
     Platform::Ref<Norvane::Systems::Core::ReactiveVariables::FloatVariable> _variable;
     std::string _context;
+    std::string _composed;
 };
 
 // Updates when enabled, before its first frame and on every change.
@@ -45,6 +47,7 @@ private:
 
     Platform::Ref<Norvane::Systems::Core::ReactiveVariables::IntVariable> _variable;
     std::string _context;
+    std::string _composed;
 };
 
 // A text in the 3D world (on a world-space canvas); it keeps its authored text until the
@@ -66,4 +69,5 @@ private:
     Platform::Ref<Platform::Text> _text;
     Platform::Ref<Norvane::Systems::Core::ReactiveVariables::FloatVariable> _variable;
     std::string _context;
+    std::string _composed;
 };

@@ -192,6 +192,79 @@ std::vector<Piece> CutRadial(const Piece& whole, int count, const Vector3& axis,
 
 } // namespace
 
+namespace {
+
+// One piece of a cut, ready to be copied into a piece object.
+struct CutPiece {
+    Mesh mesh;
+    Vector3 centre, middle, size;
+    float fit = 1.0f;
+    float volume = 0.0f;
+};
+
+// A way of cutting a mesh, and its pieces. Every copy of a breakable breaks the same way (the
+// seed fixes the cut), so the cutting, most of a break's work and its allocations, is done
+// once per kind and its pieces copied after.
+struct Cut {
+    Ref<const Mesh> source; // reads empty once the mesh is unloaded: the entry is stale then
+    const Mesh* sourceAddress;
+    ShatterCut kind;
+    int pieces, seed, materials, capSubmesh;
+    Vector3 axis;
+    std::vector<CutPiece> parts;
+};
+
+// Each cut on its own, so that a break set off by another break's hooks leaves the first one's
+// pieces where they are.
+std::vector<std::unique_ptr<Cut>>& Cuts() {
+    static std::vector<std::unique_ptr<Cut>> cuts;
+    return cuts;
+}
+
+const Cut& CutOf(const Mesh& source, ShatterCut kind, int count, const Vector3& cutAxis, int seed,
+                 int materials, int capSubmesh) {
+    std::vector<std::unique_ptr<Cut>>& cuts = Cuts();
+    std::erase_if(cuts, [](const std::unique_ptr<Cut>& c) { return !c->source; });
+    for (const std::unique_ptr<Cut>& c : cuts)
+        if (c->sourceAddress == &source && c->kind == kind && c->pieces == count && c->seed == seed &&
+            c->materials == materials && c->capSubmesh == capSubmesh && c->axis == cutAxis)
+            return *c;
+
+    const Piece whole = MeshCutting::FromMesh(source);
+    const float diagonal = glm::length(source.bounds().size());
+    const Cutter cutter{capSubmesh, std::max(1e-6f, diagonal * 1e-5f)};
+    RandomGenerator rng(seed);
+    std::vector<Piece> parts;
+    switch (kind) {
+    case ShatterCut::Random:
+        parts = CutRandom(whole, count, rng, cutter);
+        break;
+    case ShatterCut::Slices:
+        parts = CutSlices(whole, count, cutAxis, cutter);
+        break;
+    case ShatterCut::Radial:
+        parts = CutRadial(whole, count, cutAxis, rng, cutter);
+        break;
+    }
+    Cut& cut = *cuts.emplace_back(std::make_unique<Cut>(
+        Cut{Ref<const Mesh>(&source), &source, kind, count, seed, materials, capSubmesh, cutAxis, {}}));
+    cut.parts.reserve(parts.size());
+    for (const Piece& part : parts) {
+        const Vector3 centre = Centre(part);
+        CutPiece& p = cut.parts.emplace_back(
+            CutPiece{MeshCutting::ToMesh(part, materials, centre), centre, {}, {}, 1.0f, 0.0f});
+        p.size = p.mesh.bounds().size();
+        // Inside the piece, so that neighbours do not start out pressed together and shove
+        // one another apart before anything hits them.
+        p.middle = Centroid(part, p.centre);
+        p.fit = InsideScale(part, p.middle, p.size * 0.5f);
+        p.volume = std::max(0.0f, MeshCutting::Volume(part));
+    }
+    return cut;
+}
+
+} // namespace
+
 void Shatter::Initialize() {
     if (_initialized) return;
     _initialized = true;
@@ -213,34 +286,18 @@ void Shatter::Initialize() {
         materials.push_back(insideMaterial);
     }
 
-    const Piece whole = MeshCutting::FromMesh(*source);
-    const float diagonal = glm::length(source->bounds().size());
-    const Cutter cutter{capSubmesh, std::max(1e-6f, diagonal * 1e-5f)};
-    RandomGenerator rng(seed);
     const Vector3 cutAxis = Normalized(axis) == Vectors::zero ? Vectors::forward : Normalized(axis);
     const int count = std::max(1, pieces);
-    std::vector<Piece> parts;
-    switch (cut) {
-    case ShatterCut::Random:
-        parts = CutRandom(whole, count, rng, cutter);
-        break;
-    case ShatterCut::Slices:
-        parts = CutSlices(whole, count, cutAxis, cutter);
-        break;
-    case ShatterCut::Radial:
-        parts = CutRadial(whole, count, cutAxis, rng, cutter);
-        break;
-    }
+    const Cut& cut =
+        CutOf(*source, this->cut, count, cutAxis, seed, static_cast<int>(materials.size()), capSubmesh);
+    const std::vector<CutPiece>& parts = cut.parts;
     if (static_cast<int>(parts.size()) != count)
         EngineLog::Warning("Shatter on \"" + self.name() + "\": made " + std::to_string(parts.size()) +
                            " of " + std::to_string(count) + " pieces");
 
     float totalVolume = 0.0f;
-    std::vector<float> volumes;
-    for (const Piece& p : parts) {
-        volumes.push_back(std::max(0.0f, MeshCutting::Volume(p)));
-        totalVolume += volumes.back();
-    }
+    for (const CutPiece& p : parts)
+        totalVolume += p.volume;
 
     if (renderer) renderer->SetEnabled(false);
     for (Collider* c : self.GetComponents<Collider>())
@@ -248,15 +305,13 @@ void Shatter::Initialize() {
 
     Scene& scene = self.scene();
     for (size_t i = 0; i < parts.size(); ++i) {
-        const Vector3 centre = Centre(parts[i]);
-        auto mesh =
-            std::make_unique<Mesh>(MeshCutting::ToMesh(parts[i], static_cast<int>(materials.size()), centre));
+        const CutPiece& part = parts[i];
+        auto mesh = std::make_unique<Mesh>(part.mesh);
         mesh->SetName(self.name() + " piece " + std::to_string(i));
-        const Vector3 size = mesh->bounds().size();
 
         SceneObject& o = scene.CreateHeld(self.name() + " piece " + std::to_string(i), &self.transform());
         o.SetLayer(self.layer());
-        o.transform().SetLocalPosition(centre);
+        o.transform().SetLocalPosition(part.centre);
         auto& owner = o.AddComponent<ShatterPiece>();
         auto& pieceFilter = o.AddComponent<MeshFilter>();
         pieceFilter.mesh = Ref<Mesh>(mesh.get());
@@ -267,16 +322,12 @@ void Shatter::Initialize() {
             pieceRenderer.castShadows = renderer->castShadows;
             pieceRenderer.receiveShadows = renderer->receiveShadows;
         }
-        // Inside the piece, so that neighbours do not start out pressed together and shove
-        // one another apart before anything hits them.
-        const Vector3 middle = Centroid(parts[i], centre);
-        const float fit = InsideScale(parts[i], middle, size * 0.5f);
         auto& box = o.AddComponent<BoxCollider>();
-        box.SetCenter(middle - centre);
-        box.SetSize(glm::max(size * fit, Vector3(0.01f)));
+        box.SetCenter(part.middle - part.centre);
+        box.SetSize(glm::max(part.size * part.fit, Vector3(0.01f)));
         auto& body = o.AddComponent<Rigidbody>();
         body.SetUseGravity(false);
-        body.SetMass(std::max(1e-3f, totalVolume > 0.0f ? mass * volumes[i] / totalVolume
+        body.SetMass(std::max(1e-3f, totalVolume > 0.0f ? mass * part.volume / totalVolume
                                                         : mass / static_cast<float>(parts.size())));
         scene.Release(o);
         _pieces.emplace_back(&o);

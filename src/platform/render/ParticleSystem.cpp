@@ -8,6 +8,7 @@
 #include "platform/time/Time.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Platform {
 
@@ -86,6 +87,15 @@ void ParticleSystem::Seed() {
     _random.InitState(randomSeed != 0 ? randomSeed : static_cast<int>(GetInstanceID() * 2654435761u));
 }
 
+// The systems below this one, walked in place: starting or stopping an effect allocates nothing.
+template <class Fn> void ParticleSystem::ForEachChildSystem(Fn&& fn) {
+    sceneObject().VisitTree(true, [&](const SceneObject& o) {
+        for (const auto& c : o.components())
+            if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && ps != this) fn(*ps);
+        return true;
+    });
+}
+
 void ParticleSystem::Play(bool withChildren) {
     Seed();
     _playing = true;
@@ -93,30 +103,48 @@ void ParticleSystem::Play(bool withChildren) {
     _time = 0.0f;
     _emitCarry = 0.0f;
     _delay = startDelay.Draw(_random);
-    if (withChildren)
-        for (ParticleSystem* child : GetComponentsInChildren<ParticleSystem>(true))
-            if (child != this) child->Play(false);
+    Reserve();
+    if (withChildren) ForEachChildSystem([&](ParticleSystem& child) { child.Play(false); });
+}
+
+int ParticleSystem::peakParticles() const {
+    const float life = std::max(startLifetime.min, startLifetime.max);
+    const float cycle = std::max(duration, 1e-3f);
+    // A looping system's bursts of earlier cycles may still be alive.
+    const float cyclesAlive = looping ? std::ceil(life / cycle) : 1.0f;
+    float peak = rateOverTime * (looping ? life : std::min(life, cycle)) + 1.0f;
+    for (const ParticleBurst& b : bursts)
+        peak += static_cast<float>(b.count) * cyclesAlive;
+    return static_cast<int>(std::min(std::ceil(peak), static_cast<float>(maxParticles)));
+}
+
+void ParticleSystem::Reserve() {
+    const auto n = static_cast<size_t>(std::max(peakParticles(), 0));
+    _particles.reserve(n);
 }
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
     _emitting = false;
     if (clear) _particles.clear();
     _playing = !_particles.empty();
-    if (withChildren)
-        for (ParticleSystem* child : GetComponentsInChildren<ParticleSystem>(true))
-            if (child != this) child->Stop(false, clear);
+    if (withChildren) ForEachChildSystem([&](ParticleSystem& child) { child.Stop(false, clear); });
 }
 
 void ParticleSystem::Clear(bool withChildren) {
     _particles.clear();
     if (!_emitting) _playing = false;
-    if (withChildren)
-        for (ParticleSystem* child : GetComponentsInChildren<ParticleSystem>(true))
-            if (child != this) child->Clear(false);
+    if (withChildren) ForEachChildSystem([&](ParticleSystem& child) { child.Clear(false); });
 }
 
 void ParticleSystem::Emit(int count) {
     Seed();
+    // One step of growth for the whole emission, not one per doubling on the way.
+    const auto most = static_cast<size_t>(std::max(maxParticles, 0));
+    const size_t need = std::min(_particles.size() + static_cast<size_t>(std::max(count, 0)), most);
+    if (need > _particles.capacity())
+        _particles.reserve(std::min(
+            std::max({need, 2 * _particles.capacity(), static_cast<size_t>(std::max(peakParticles(), 0))}),
+            most));
     for (int i = 0; i < count; ++i)
         EmitOne();
     if (!_particles.empty()) _playing = true;
@@ -245,6 +273,15 @@ void ParticleSystem::CollectDraws(const RenderView& view, std::vector<DrawItem>&
     const Vector3 up = view.rotation * Vectors::up;
     const Vector3 forward = view.rotation * Vectors::forward;
 
+    // Drawing storage follows the particles' (only a drawn system needs it).
+    if (const size_t n = _particles.capacity(); _spriteDraws.capacity() < n) {
+        _spriteDraws.reserve(n);
+        _sprites.vertices.reserve(4 * n);
+        _sprites.normals.reserve(4 * n);
+        _sprites.colors.reserve(4 * n);
+        _sprites.uv.reserve(4 * n);
+        _sprites.indices.reserve(6 * n);
+    }
     std::vector<SpriteDraw>& sprites = _spriteDraws;
     sprites.clear();
     for (const Particle& p : _particles) {

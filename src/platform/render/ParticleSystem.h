@@ -112,6 +112,8 @@ public:
     const std::vector<Particle>& particles() const { return _particles; }
     // Seconds into the current cycle.
     float time() const { return _time; }
+    // The most particles the settings keep alive at once, emission by rate and bursts alone.
+    int peakParticles() const;
 
     void OnEnable() override;
     void Update() override;
@@ -124,6 +126,9 @@ protected:
 private:
     void EmitOne();
     void Seed();
+    template <class Fn> void ForEachChildSystem(Fn&& fn);
+    // Room for the peak up front, so that a cycle does not allocate as it grows.
+    void Reserve();
 
     std::vector<Particle> _particles;
     // The particles as the last camera saw them, kept so that drawing does not allocate.

@@ -4,6 +4,8 @@
 #include "platform/scene/Object.h"
 #include "platform/scene/Ref.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace Platform {
@@ -33,13 +35,19 @@ public:
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T> T* GetComponentInParent() const;
 
+    // The per-frame hooks the scene keeps a list of callers for.
+    enum class FrameHook : uint8_t { Update, FixedUpdate, LateUpdate };
+    static constexpr size_t FrameHookCount = 3;
+
     // Hooks. Awake runs once, when the object is first active; Start before the first Update.
+    // A per-frame hook left at its default takes its component off that hook's list, so that
+    // the frame calls only the few components that use it.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { DropFrameHook(FrameHook::Update); }
+    virtual void FixedUpdate() { DropFrameHook(FrameHook::FixedUpdate); }
+    virtual void LateUpdate() { DropFrameHook(FrameHook::LateUpdate); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -54,6 +62,8 @@ private:
     friend class Scene;
     friend class SceneObject;
 
+    void DropFrameHook(FrameHook hook);
+
     SceneObject* _object = nullptr;
     bool _enabled = true;
     bool _awoken = false;
@@ -61,6 +71,7 @@ private:
     bool _started = false;
     bool _destroying = false;
     int _registryIndex = -1;
+    std::array<int, FrameHookCount> _hookIndex{-1, -1, -1}; // in the scene's list per hook
 };
 
 } // namespace Platform

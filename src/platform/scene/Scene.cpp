@@ -62,8 +62,14 @@ void Scene::Wake(Component& c) {
     }
     if (c._enabled && !c._notified && !c._destroying && c._object->_activeInHierarchy) {
         c._notified = true;
+        AwaitStart(c);
         c.OnEnable();
     }
+}
+
+void Scene::AwaitStart(Component& c) {
+    if (!c._started && c._registryIndex >= 0)
+        _startFrom = std::min(_startFrom, static_cast<size_t>(c._registryIndex));
 }
 
 void Scene::Propagate(SceneObject& o, bool parentActive) {
@@ -93,6 +99,10 @@ void Scene::OnParentChanged(SceneObject& o, bool) {
 void Scene::Register(Component& c) {
     c._registryIndex = static_cast<int>(_registry.size());
     _registry.push_back(&c);
+    for (size_t h = 0; h < _hookLists.size(); ++h) {
+        c._hookIndex[h] = static_cast<int>(_hookLists[h].list.size());
+        _hookLists[h].list.push_back(&c);
+    }
 }
 
 void Scene::Unregister(Component& c) {
@@ -100,7 +110,27 @@ void Scene::Unregister(Component& c) {
     _registry[static_cast<size_t>(c._registryIndex)] = nullptr;
     c._registryIndex = -1;
     ++_holes;
+    for (size_t h = 0; h < _hookLists.size(); ++h)
+        if (c._hookIndex[h] >= 0) {
+            _hookLists[h].list[static_cast<size_t>(c._hookIndex[h])] = nullptr;
+            c._hookIndex[h] = -1;
+            ++_hookLists[h].holes;
+        }
     if (_iterating == 0) Compact();
+}
+
+void Scene::DropFrameHook(Component& c, Component::FrameHook hook) {
+    const auto h = static_cast<size_t>(hook);
+    if (c._hookIndex[h] < 0) return;
+    _hookLists[h].list[static_cast<size_t>(c._hookIndex[h])] = nullptr;
+    c._hookIndex[h] = -1;
+    ++_hookLists[h].holes;
+    if (_iterating == 0) Compact();
+}
+
+size_t Scene::hookListSize(Component::FrameHook hook) const {
+    const HookList& l = _hookLists[static_cast<size_t>(hook)];
+    return l.list.size() - l.holes;
 }
 
 void Scene::EndIteration() {
@@ -109,15 +139,29 @@ void Scene::EndIteration() {
 
 // Only outside a pass, so indices stay stable while hooks run.
 void Scene::Compact() {
+    for (size_t h = 0; h < _hookLists.size(); ++h) {
+        HookList& l = _hookLists[h];
+        if (l.holes == 0 || l.holes * 4 < l.list.size()) continue;
+        size_t w = 0;
+        for (Component* c : l.list)
+            if (c) {
+                c->_hookIndex[h] = static_cast<int>(w);
+                l.list[w++] = c;
+            }
+        l.list.resize(w);
+        l.holes = 0;
+    }
     if (_holes == 0 || _holes * 4 < _registry.size()) return;
-    size_t w = 0;
-    for (Component* c : _registry)
-        if (c) {
+    size_t w = 0, startFrom = SIZE_MAX;
+    for (size_t i = 0; i < _registry.size(); ++i)
+        if (Component* c = _registry[i]) {
+            if (i >= _startFrom && startFrom == SIZE_MAX) startFrom = w;
             c->_registryIndex = static_cast<int>(w);
             _registry[w++] = c;
         }
     _registry.resize(w);
     _holes = 0;
+    _startFrom = startFrom;
 }
 
 std::vector<SceneObject*> Scene::roots() const {
@@ -307,28 +351,32 @@ void Scene::Clear() {
 }
 
 void Scene::FixedUpdate() {
-    ForEachRunning([](Component& c) { c.FixedUpdate(); });
+    ForEachRunningIn(_hookLists[static_cast<size_t>(Component::FrameHook::FixedUpdate)].list,
+                     [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::StartAndUpdate() {
     ++_iterating;
+    // Only from the first component that may wait for its Start: one enabled meanwhile at an
+    // earlier index starts next frame, as it would in a pass over the whole registry.
     const size_t n = _registry.size();
-    for (size_t i = 0; i < n; ++i) {
+    const size_t from = _startFrom;
+    _startFrom = SIZE_MAX;
+    for (size_t i = from; i < n; ++i) {
         Component* c = _registry[i];
         if (c && c->_notified && !c->_started) {
             c->_started = true;
             c->Start();
         }
     }
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = _registry[i];
-        if (c && c->_notified && c->_started) c->Update();
-    }
-    EndIteration();
+    --_iterating;
+    ForEachRunningIn(_hookLists[static_cast<size_t>(Component::FrameHook::Update)].list,
+                     [](Component& c) { c.Update(); });
 }
 
 void Scene::LateUpdate() {
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    ForEachRunningIn(_hookLists[static_cast<size_t>(Component::FrameHook::LateUpdate)].list,
+                     [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::FlushDestroys(float scaledDelta) {

@@ -4,6 +4,8 @@
 #include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,23 +91,32 @@ public:
     void BroadcastApplicationQuit();
 
     // Calls fn on every started, active and enabled component in creation order.
-    template <class Fn> void ForEachRunning(Fn&& fn) {
-        ++_iterating;
-        const size_t n = _registry.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = _registry[i];
-            if (c && c->_notified && c->_started) fn(*c);
-        }
-        EndIteration();
-    }
+    template <class Fn> void ForEachRunning(Fn&& fn) { ForEachRunningIn(_registry, std::forward<Fn>(fn)); }
+
+    // Components on a per-frame hook's list: all but those whose default hook has run.
+    size_t hookListSize(Component::FrameHook hook) const;
 
 private:
     friend class SceneObject;
     friend class Component;
     friend class Transform;
 
+    template <class Fn> void ForEachRunningIn(const std::vector<Component*>& list, Fn&& fn) {
+        ++_iterating;
+        // Components added by the hooks wait for the next pass; the list may grow meanwhile.
+        const size_t n = list.size();
+        for (size_t i = 0; i < n; ++i) {
+            Component* c = list[i];
+            if (c && c->_notified && c->_started) fn(*c);
+        }
+        EndIteration();
+    }
+
     SceneObject& NewObject(std::string name, Transform* parent, bool held);
     void Register(Component& c);
+    void DropFrameHook(Component& c, Component::FrameHook hook);
+    // A component became enabled in the hierarchy before its Start.
+    void AwaitStart(Component& c);
     void Unregister(Component& c);
     void EndIteration();
     void Compact();
@@ -122,6 +133,13 @@ private:
     std::vector<Transform*> _roots;
     std::vector<Component*> _registry; // creation order; null where destroyed
     size_t _holes = 0;
+    // No registry entry before this one waits for its Start (an index into `_registry`).
+    size_t _startFrom = SIZE_MAX;
+    struct HookList {
+        std::vector<Component*> list; // creation order; null where dropped or destroyed
+        size_t holes = 0;
+    };
+    std::array<HookList, Component::FrameHookCount> _hookLists;
     int _iterating = 0;
     std::vector<Ref<Object>> _pendingDestroy;
     struct Delayed {

@@ -28,6 +28,10 @@ Component& SceneObject::Attach(std::unique_ptr<Component> component) {
 Component::Component(const Component& other) : Object(other), _enabled(other._enabled) {}
 Component::~Component() = default;
 
+void Component::DropFrameHook(FrameHook hook) {
+    if (_object) _object->scene().DropFrameHook(*this, hook);
+}
+
 Transform& Component::transform() const {
     return _object->transform();
 }
@@ -38,6 +42,7 @@ void Component::SetEnabled(bool enabled) {
     if (!_object || !_object->activeInHierarchy() || _destroying) return;
     if (enabled && !_notified) {
         _notified = true;
+        _object->scene().AwaitStart(*this);
         OnEnable();
     } else if (!enabled && _notified) {
         _notified = false;

@@ -3,35 +3,69 @@
 #include "platform/log/EngineLog.h"
 
 #include <algorithm>
+#include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <vector>
 
 namespace Platform {
 namespace {
 
+// Decimal digits in place: a double's exact value has at most 767 significant ones, and a
+// number formatted every frame should not touch the heap for them.
+class Digits {
+public:
+    size_t size() const { return _size; }
+    bool empty() const { return _size == 0; }
+    void clear() { _size = 0; }
+    char operator[](size_t i) const { return _chars[i]; }
+    char& operator[](size_t i) { return _chars[i]; }
+    void push_back(char c) {
+        assert(_size < _chars.size());
+        _chars[_size++] = c;
+    }
+    void Shorten(size_t size) { _size = std::min(size, _size); }
+    void DropFront(size_t count) {
+        std::memmove(_chars.data(), _chars.data() + count, _size - count);
+        _size -= count;
+    }
+    void PushFront(char c) {
+        assert(_size < _chars.size());
+        std::memmove(_chars.data() + 1, _chars.data(), _size);
+        _chars[0] = c;
+        ++_size;
+    }
+    std::string_view view() const { return {_chars.data(), _size}; }
+
+private:
+    std::array<char, 800> _chars;
+    size_t _size = 0;
+};
+
 // A decimal number: value = 0.d1d2d3... x 10^scale. Digits carry no leading or trailing zeros;
 // zero has no digits.
 struct Decimal {
     bool negative = false;
-    std::string digits;
+    Digits digits;
     int scale = 0;
 
     bool IsZero() const { return digits.empty(); }
 };
 
 void Trim(Decimal& d) {
-    size_t first = d.digits.find_first_not_of('0');
-    if (first == std::string::npos) {
+    size_t first = d.digits.view().find_first_not_of('0');
+    if (first == std::string_view::npos) {
         d.digits.clear();
         d.scale = 0;
         return;
     }
-    d.digits.erase(0, first);
+    d.digits.DropFront(first);
     d.scale -= static_cast<int>(first);
-    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+    d.digits.Shorten(d.digits.view().find_last_not_of('0') + 1);
 }
 
 // Reads the digits and exponent of to_chars' scientific form, "d.ddde+XX".
@@ -72,7 +106,10 @@ Decimal ShortestDecimal(double v, bool single) {
 Decimal IntegerDecimal(uint64_t magnitude, bool negative) {
     Decimal d;
     d.negative = negative;
-    d.digits = std::to_string(magnitude);
+    char buf[24];
+    const auto r = std::to_chars(buf, buf + sizeof buf, magnitude);
+    for (const char* c = buf; c != r.ptr; ++c)
+        d.digits.push_back(*c);
     d.scale = static_cast<int>(d.digits.size());
     Trim(d);
     return d;
@@ -88,7 +125,7 @@ void RoundTo(Decimal& d, int count) {
         return;
     }
     bool up = d.digits[count] >= '5';
-    d.digits.resize(count);
+    d.digits.Shorten(static_cast<size_t>(count));
     if (up) {
         int i = count - 1;
         while (i >= 0 && d.digits[i] == '9') {
@@ -96,7 +133,7 @@ void RoundTo(Decimal& d, int count) {
             --i;
         }
         if (i < 0) {
-            d.digits.insert(d.digits.begin(), '1');
+            d.digits.PushFront('1');
             ++d.scale;
         } else {
             ++d.digits[i];
@@ -553,6 +590,12 @@ std::string FormatValue(const FormatArg& value, std::string_view specifier) {
 std::string FormatList(std::string_view format, std::span<const FormatArg> args) {
     std::string out;
     out.reserve(format.size() + 16 * args.size());
+    FormatListInto(out, format, args);
+    return out;
+}
+
+void FormatListInto(std::string& out, std::string_view format, std::span<const FormatArg> args) {
+    out.clear();
     const size_t n = format.size();
     size_t i = 0;
     while (i < n) {
@@ -629,7 +672,6 @@ std::string FormatList(std::string_view format, std::span<const FormatArg> args)
         if (text.size() < width && alignment < 0) out.append(width - text.size(), ' ');
         i = close + 1;
     }
-    return out;
 }
 
 } // namespace Platform

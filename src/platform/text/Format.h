@@ -66,6 +66,9 @@ private:
 };
 
 std::string FormatList(std::string_view format, std::span<const FormatArg> args);
+// Replaces `out` with the text, in the storage it already has: a text refreshed every frame
+// allocates nothing once its string has grown to the longest text.
+void FormatListInto(std::string& out, std::string_view format, std::span<const FormatArg> args);
 
 template <class... Args> std::string Format(std::string_view format, const Args&... args) {
     if constexpr (sizeof...(Args) == 0) {
@@ -73,6 +76,14 @@ template <class... Args> std::string Format(std::string_view format, const Args&
     } else {
         const FormatArg list[] = {FormatArg(args)...};
         return FormatList(format, list);
+    }
+}
+template <class... Args> void FormatInto(std::string& out, std::string_view format, const Args&... args) {
+    if constexpr (sizeof...(Args) == 0) {
+        FormatListInto(out, format, {});
+    } else {
+        const FormatArg list[] = {FormatArg(args)...};
+        FormatListInto(out, format, list);
     }
 }
 

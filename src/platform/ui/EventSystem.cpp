@@ -27,9 +27,9 @@ RaycastResult MakeHit(Graphic& g, Canvas& canvas, const Vector2& screen, const V
 }
 } // namespace
 
-std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screen) const {
-    std::vector<RaycastResult> hits;
-    const std::vector<Canvas*> canvases = _module.CanvasesInDrawOrder();
+template <class Fn> void EventSystem::VisitHits(const Vector2& screen, Fn&& fn) const {
+    std::vector<Canvas*>& canvases = _canvasScratch;
+    _module.CollectCanvasesInDrawOrder(canvases);
     std::optional<Ray> ray;
     bool rayAsked = false;
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
@@ -41,7 +41,9 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screen) const 
             }
             if (!ray) continue;
         }
-        const std::vector<Graphic*> graphics = _module.GraphicsOf(canvas);
+        std::vector<Graphic*>& graphics = _graphicScratch;
+        graphics.clear();
+        _module.CollectGraphics(canvas, graphics);
         for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
             if (!(*g)->IsRaycastable()) continue;
             const RectTransform* rect = (*g)->rectTransform();
@@ -53,15 +55,27 @@ std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screen) const 
                 local = rect->RayToLocal(ray->origin, ray->direction, &distance);
                 if (local && distance < 0.0f) local.reset();
             }
-            if (local && rect->rect().Contains(*local)) hits.push_back(MakeHit(**g, canvas, screen, *local));
+            if (local && rect->rect().Contains(*local) && !fn(MakeHit(**g, canvas, screen, *local))) return;
         }
     }
+}
+
+std::vector<RaycastResult> EventSystem::RaycastAll(const Vector2& screen) const {
+    std::vector<RaycastResult> hits;
+    VisitHits(screen, [&](RaycastResult hit) {
+        hits.push_back(std::move(hit));
+        return true;
+    });
     return hits;
 }
 
 RaycastResult EventSystem::Raycast(const Vector2& screen) const {
-    std::vector<RaycastResult> hits = RaycastAll(screen);
-    return hits.empty() ? RaycastResult{} : hits.front();
+    RaycastResult first;
+    VisitHits(screen, [&](RaycastResult hit) {
+        first = std::move(hit);
+        return false;
+    });
+    return first;
 }
 
 bool EventSystem::IsPointerDown(int pointerId) const {

@@ -60,7 +60,13 @@ public:
     const PointerEventData* PointerData(int pointerId = 0) const;
 
 private:
+    // Calls fn(hit) from the topmost target down while it returns true.
+    template <class Fn> void VisitHits(const Vector2& screen, Fn&& fn) const;
+
     UIModule& _module;
+    // Kept from tap to tap, so that a raycast allocates nothing.
+    mutable std::vector<Canvas*> _canvasScratch;
+    mutable std::vector<Graphic*> _graphicScratch;
     // Shared: a handler may release the pointer (or press it again) while its event runs.
     std::unordered_map<int, std::shared_ptr<PointerEventData>> _pointers;
     std::function<std::optional<Ray>(const Vector2&)> _worldRay;

@@ -6,6 +6,7 @@
 #include "platform/ui/TextLayout.h"
 
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -16,7 +17,9 @@ public:
     Text() = default;
 
     const std::string& text() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    // Copied into the storage the text already has, so an update of the same length or shorter
+    // allocates nothing.
+    void SetText(std::string_view text) { _text.assign(text); }
     int fontSize() const { return _fontSize; }
     void SetFontSize(int size) { _fontSize = size; }
     FontStyle fontStyle() const { return _fontStyle; }

@@ -87,6 +87,7 @@ public:
 
 private:
     friend class Canvas;
+    friend class EventSystem;
     void Add(Canvas& canvas);
     void Remove(Canvas& canvas);
     void CollectCanvasesInDrawOrder(std::vector<Canvas*>& out) const;

@@ -7,6 +7,7 @@
 #include "platform/window/Screen.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace Platform {
 namespace {
@@ -114,18 +115,20 @@ void InputModule::Input(Engine& engine) {
         t.deltaPosition = Vector2(0.0f);
     }
 
-    // Events queued by a handler during this step wait for the next one.
-    std::vector<Queued> now;
-    std::vector<Queued> later;
+    // Events queued by a handler during this step wait for the next one. The lists keep their
+    // storage from frame to frame (taken, not shared, should a handler come back here).
+    std::vector<Queued> now = std::exchange(_dispatching, {});
+    now.clear();
+    size_t kept = 0;
     for (Queued& q : _queue) {
         if (q.delayFrames > 0) {
             --q.delayFrames;
-            later.push_back(q);
+            _queue[kept++] = q;
         } else {
             now.push_back(q);
         }
     }
-    _queue = std::move(later);
+    _queue.resize(kept);
     for (const Queued& q : now) {
         if (q.isKey) {
             KeyState& k = _keys[static_cast<size_t>(q.key)];
@@ -141,6 +144,7 @@ void InputModule::Input(Engine& engine) {
             sink->OnPointerEvent(q.pointer);
         if (q.pointer.kind == PointerEvent::Kind::Down && castTaps) CastTap(q.pointer.position);
     }
+    _dispatching = std::move(now);
 }
 
 void InputModule::Apply(const PointerEvent& e) {
@@ -191,11 +195,14 @@ void InputModule::CastTap(const Vector2& position) {
     ++_tapsHit;
     // A handler may destroy or add components; walk a snapshot, checking each is still there.
     SceneObject& object = collider->sceneObject();
-    std::vector<Ref<Component>> targets;
+    std::vector<Ref<Component>> targets = std::exchange(_tapTargets, {});
+    targets.clear();
     for (const auto& c : object.components())
         targets.emplace_back(c.get());
     for (const Ref<Component>& c : targets)
         if (Component* comp = c.Get(); comp && comp->isActiveAndEnabled()) comp->OnMouseDown();
+    targets.clear();
+    _tapTargets = std::move(targets);
 }
 
 } // namespace Platform

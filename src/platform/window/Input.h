@@ -9,11 +9,14 @@
 // up. Positions are pixels with the origin at the bottom left.
 #include "platform/engine/EngineModule.h"
 #include "platform/math/Math.h"
+#include "platform/scene/Ref.h"
 
 #include <functional>
 #include <vector>
 
 namespace Platform {
+
+class Component;
 
 enum class KeyCode {
     None,
@@ -169,6 +172,8 @@ private:
     void CastTap(const Vector2& position);
 
     std::vector<Queued> _queue;
+    std::vector<Queued> _dispatching;
+    std::vector<Ref<Component>> _tapTargets;
     std::vector<Touch> _touches;
     Vector2 _pointer{0.0f};
     bool _pressedThisFrame = false;

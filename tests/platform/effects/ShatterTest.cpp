@@ -134,6 +134,32 @@ TEST_F(ShatterTest, SlicesAreEvenAndTheSameSeedCutsTheSameWay) {
     EXPECT_NE(centres(7), centres(8));
 }
 
+// Breakables of one kind share their cut: each still gets pieces of its own, and a change of
+// any setting cuts anew.
+TEST_F(ShatterTest, CopiesBreakTheSameWayIntoPiecesOfTheirOwn) {
+    const auto breakOne = [&](int pieces, const Vector3& axis) {
+        SceneObject& o = MakeProp("Shield", PrimitiveType::Box);
+        auto& s = o.AddComponent<Shatter>();
+        s.pieces = pieces;
+        s.cut = ShatterCut::Slices;
+        s.axis = axis;
+        s.Initialize();
+        return o.GetComponentsInChildren<ShatterPiece>();
+    };
+    const auto first = breakOne(4, {0, 1, 0});
+    const auto second = breakOne(4, {0, 1, 0});
+    ASSERT_EQ(first.size(), 4u);
+    ASSERT_EQ(second.size(), 4u);
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_NE(first[i]->mesh(), second[i]->mesh());
+        EXPECT_EQ(first[i]->mesh()->vertices, second[i]->mesh()->vertices);
+        EXPECT_EQ(first[i]->transform().localPosition(), second[i]->transform().localPosition());
+    }
+    EXPECT_EQ(breakOne(3, {0, 1, 0}).size(), 3u);
+    const auto across = breakOne(4, {1, 0, 0});
+    EXPECT_NEAR(across[0]->mesh()->bounds().size().x, 0.25f, 1e-4f) << "cut along the new axis";
+}
+
 TEST_F(ShatterTest, PiecesHangStillUntilPushedAndFallOnceTheGameTurnsGravityOn) {
     SceneObject& shield = MakeProp("Shield", PrimitiveType::Cylinder, {0, 2, 0}, {1, 0.05f, 1});
     shield.transform().SetEulerAngles({90, 0, 0});

@@ -246,6 +246,60 @@ TEST(Particles, BurstsLifetimesStopClearAndSimulationSpeed) {
     EXPECT_NEAR(ps.particleCount(), 25, 1);
 }
 
+// A system's storage is sized when it plays: simulating and drawing its cycles never grows it.
+TEST(Particles, StorageHoldsThePeakOfTheSettingsFromThePlay) {
+    struct Case {
+        const char* what;
+        bool looping;
+        float duration, rate, lifeMin, lifeMax;
+        std::vector<ParticleBurst> bursts;
+        int maxParticles;
+    };
+    const std::vector<Case> cases = {
+        {"by rate, random lifetimes", true, 5.0f, 30.0f, 0.5f, 2.0f, {}, 1000},
+        {"bursts of three cycles alive at once", true, 1.0f, 0.0f, 2.5f, 2.5f, {{0.0f, 20}, {0.5f, 5}}, 1000},
+        {"a one-shot shorter than its particles' lives", false, 0.5f, 100.0f, 3.0f, 3.0f, {}, 1000},
+        {"capped", true, 5.0f, 100.0f, 1.0f, 1.0f, {{0.2f, 50}}, 15},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        SceneObject& o = engine.scene().CreateHeld("Sparks");
+        ParticleSystem& ps = o.AddComponent<ParticleSystem>();
+        ps.playOnAwake = false;
+        ps.looping = c.looping;
+        ps.duration = c.duration;
+        ps.rateOverTime = c.rate;
+        ps.startLifetime = MinMax(c.lifeMin, c.lifeMax);
+        ps.bursts = c.bursts;
+        ps.maxParticles = c.maxParticles;
+        engine.scene().Release(o);
+        ps.Play();
+        RenderView view;
+        view.position = {0, 0, -10};
+        std::vector<DrawItem> items;
+        int most = 0;
+        const Mesh* mesh = nullptr;
+        size_t particleRoom = 0, vertexRoom = 0;
+        for (int frame = 0; frame < 600; ++frame) {
+            ps.Simulate(1.0f / 60.0f);
+            most = std::max(most, ps.particleCount());
+            items.clear();
+            ps.CollectDraws(view, items);
+            if (!mesh && !items.empty()) {
+                mesh = items[0].mesh;
+                particleRoom = ps.particles().capacity();
+                vertexRoom = mesh->vertices.capacity();
+            }
+        }
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_LE(most, ps.peakParticles());
+        EXPECT_GE(2 * most, ps.peakParticles()) << "room is not far beyond what is used";
+        EXPECT_EQ(ps.particles().capacity(), particleRoom);
+        EXPECT_EQ(mesh->vertices.capacity(), vertexRoom);
+    }
+}
+
 TEST(Particles, PlayAndStopReachChildSystems) {
     Engine engine;
     SceneObject& parent = engine.scene().CreateHeld("Explosion");

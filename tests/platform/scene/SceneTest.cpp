@@ -42,6 +42,13 @@ private:
     }
 };
 
+// Uses Start and Update only, the way most of the game's behaviours use no per-frame hook.
+class Updater : public Component {
+public:
+    void Start() override { journal->push_back(sceneObject().name() + ":Start"); }
+    void Update() override { journal->push_back(sceneObject().name() + ":Update"); }
+};
+
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,6 +101,43 @@ TEST_F(SceneTest, AwakeIsDeferredUntilFirstActivationAndDisabledComponentsGetNoO
     EXPECT_EQ(Take(), (Lines{"A:OnEnable"})) << "Awake runs once";
     EXPECT_TRUE(r.isActiveAndEnabled());
     EXPECT_FALSE(off.isActiveAndEnabled());
+}
+
+TEST_F(SceneTest, PerFrameHooksReachTheirUsersInCreationOrderAndLateStartsRunInTheirFrame) {
+    SceneObject& a = scene.CreateObject("A");
+    auto& late = a.AddComponent<Updater>(); // the first in the scene, enabled later
+    late.SetEnabled(false);
+    a.AddComponent<Recorder>("1");
+    a.AddComponent<Component>();
+    SceneObject& b = scene.CreateObject("B");
+    b.AddComponent<Updater>();
+    a.AddComponent<Recorder>("2");
+    // The frame's hooks without the fixed steps, whose count depends on the clock.
+    auto frame = [&] {
+        Lines out;
+        for (std::string& e : Take())
+            if (!e.ends_with(":FixedUpdate")) out.push_back(std::move(e));
+        return out;
+    };
+    Take();
+    engine.Tick(0.01f);
+    EXPECT_EQ(frame(), (Lines{"A.1:Start", "B:Start", "A.2:Start", "A.1:Update", "B:Update", "A.2:Update",
+                              "A.1:LateUpdate", "A.2:LateUpdate"}));
+
+    late.SetEnabled(true);
+    engine.Tick(0.01f);
+    EXPECT_EQ(frame(), (Lines{"A:Start", "A:Update", "A.1:Update", "B:Update", "A.2:Update", "A.1:LateUpdate",
+                              "A.2:LateUpdate"}));
+    engine.Advance(0.1f);
+    EXPECT_EQ(scene.hookListSize(Component::FrameHook::Update), 4u);
+    EXPECT_EQ(scene.hookListSize(Component::FrameHook::LateUpdate), 2u);
+    EXPECT_EQ(scene.hookListSize(Component::FrameHook::FixedUpdate), 2u);
+    Take();
+
+    scene.DestroyImmediate(b);
+    engine.Tick(0.01f);
+    EXPECT_EQ(frame(), (Lines{"A:Update", "A.1:Update", "A.2:Update", "A.1:LateUpdate", "A.2:LateUpdate"}));
+    EXPECT_EQ(scene.hookListSize(Component::FrameHook::Update), 3u);
 }
 
 TEST_F(SceneTest, InactiveParentHidesChildren) {

@@ -201,4 +201,16 @@ TEST(Format, FormatValueGivesOneItem) {
     EXPECT_EQ(FormatList("{1}{0}", list), "x3");
 }
 
+TEST(Format, FormatIntoReplacesTheTextInTheStorageItHas) {
+    std::string out = "a text long enough to live on the heap";
+    const char* storage = out.data();
+    for (float money : {109707.49f, 0.0f, 99.995f, -1234.5f}) {
+        FormatInto(out, "${0:n}", money);
+        EXPECT_EQ(out, Format("${0:n}", money));
+        EXPECT_EQ(out.data(), storage) << money;
+    }
+    FormatInto(out, "{0:F2}|{1:E3}|{2}", 9.995, 1e-300, "x");
+    EXPECT_EQ(out, "9.99|1.000E-300|x") << "9.995 is a little under on its exact value";
+}
+
 } // namespace
