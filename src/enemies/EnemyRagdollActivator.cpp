@@ -2,8 +2,19 @@
 
 #include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/time/Time.h"
 
 namespace Norvane::Game::Enemy {
+
+namespace {
+// A limb's centre slower than this (metres per second) counts as lying still; a forearm rolling
+// on its axis or a hand twitching at a joint limit stays under it.
+constexpr float RestSpeed = 0.15f;
+// How long every limb must lie still before the ragdoll sleeps, and how long after the fall the
+// watch starts (so that a body thrown up is not caught at the top of its flight).
+constexpr float RestSeconds = 0.5f;
+constexpr float FirstCheckSeconds = 1.0f;
+} // namespace
 
 void EnemyRagdollActivator::DescribeContent(Platform::TypeBuilder<EnemyRagdollActivator>& t) {
     t.Field("_rigidbodies", &EnemyRagdollActivator::_rigidbodies);
@@ -38,9 +49,34 @@ void EnemyRagdollActivator::Activate() {
             rb->SetUseGravity(true);
             rb->SetIsKinematic(false);
         }
+    _falling = true;
+    _fallingFor = _stillFor = 0.0f;
+}
+
+// Bullet would put the ragdoll to sleep only once every limb also turns slowly, which a limb
+// resting against its joint limit on the ground may never do.
+void EnemyRagdollActivator::FixedUpdate() {
+    if (!_falling) return;
+    const float dt = Platform::Time::fixedDeltaTime();
+    _fallingFor += dt;
+    if (_fallingFor < FirstCheckSeconds) return;
+    bool awake = false, still = true;
+    for (const auto& ref : _rigidbodies) {
+        const Platform::Rigidbody* rb = ref.Get();
+        if (!rb || rb->isKinematic() || rb->IsSleeping()) continue;
+        awake = true;
+        if (glm::length(rb->velocity()) > RestSpeed) still = false;
+    }
+    // Asleep, or woken by a hit and moving again: the count starts over.
+    _stillFor = awake && still ? _stillFor + dt : 0.0f;
+    if (_stillFor < RestSeconds) return;
+    for (const auto& ref : _rigidbodies)
+        if (Platform::Rigidbody* rb = ref.Get()) rb->Sleep();
+    _stillFor = 0.0f;
 }
 
 void EnemyRagdollActivator::Deactivate() {
+    _falling = false;
     for (const auto& ref : _rigidbodies)
         if (Platform::Rigidbody* rb = ref.Get()) {
             rb->SetUseGravity(false);

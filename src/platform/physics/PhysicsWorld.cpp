@@ -239,6 +239,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     PreStepJoints();
     triggerTouches.clear();
     world.stepSimulation(dt, 0, dt);
+    DropStaleTriggerCaches();
     FinishDrives();
     ++steps;
     simulated += dt;

@@ -128,26 +128,92 @@ PhysicsWorld::Impl::Dispatcher::Dispatcher(Impl& i, btCollisionConfiguration* c)
         const ObjectInfo* i0 = InfoOf(o0);
         const ObjectInfo* i1 = InfoOf(o1);
         if (i0 && i1 && (i0->kind == ObjectKind::Trigger || i1->kind == ObjectKind::Trigger)) {
-            if (d.needsCollision(o0, o1)) static_cast<Dispatcher&>(d).impl.TouchTriggers(o0, o1);
+            // Not Bullet's test, which skips pairs where both sides sleep: an overlap with what
+            // sleeps still holds, and comes from the cache.
+            if (o0->checkCollideWith(o1) && o1->checkCollideWith(o0))
+                static_cast<Dispatcher&>(d).impl.TouchTriggers(pair, o0, o1);
             return;
         }
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
     });
 }
 
-void PhysicsWorld::Impl::TouchTriggers(const btCollisionObject* o0, const btCollisionObject* o1) {
-    ForEachCollider(o0, [&](Collider& c0, const btTransform& pose0) {
-        const ColliderState& s0 = *c0._state;
-        ForEachCollider(o1, [&](Collider& c1, const btTransform& pose1) {
-            const ColliderState& s1 = *c1._state;
-            if (&c0 == &c1 || !(s0.trigger || s1.trigger)) return;
-            if (!ShapesOverlap(ShapeInWorld(s0, pose0), ShapeInWorld(s1, pose1))) return;
-            RawContact rc;
-            bool swapped = false;
-            rc.pair = MakePair(&c0, &c1, true, swapped);
-            triggerTouches.push_back(rc);
+PhysicsWorld::Impl::TriggerPairCache& PhysicsWorld::Impl::TriggerCacheOf(btBroadphasePair& pair,
+                                                                         const btCollisionObject* o0,
+                                                                         const btCollisionObject* o1) {
+    // A pair starts with 0 in the field; a cache that belongs to another pair (or to none any
+    // more) is never taken over.
+    const int index = pair.m_internalTmpValue - 1;
+    if (index >= 0 && index < static_cast<int>(triggerCaches.size())) {
+        TriggerPairCache& c = triggerCaches[static_cast<size_t>(index)];
+        if (c.live && c.o0 == o0 && c.o1 == o1) return c;
+    }
+    int fresh;
+    if (!freeTriggerCaches.empty()) {
+        fresh = freeTriggerCaches.back();
+        freeTriggerCaches.pop_back();
+    } else {
+        fresh = static_cast<int>(triggerCaches.size());
+        triggerCaches.emplace_back();
+    }
+    TriggerPairCache& c = triggerCaches[static_cast<size_t>(fresh)];
+    c.o0 = o0;
+    c.o1 = o1;
+    c.live = true;
+    c.seen = -1;
+    c.touching.clear();
+    pair.m_internalTmpValue = fresh + 1;
+    return c;
+}
+
+void PhysicsWorld::Impl::TouchTriggers(btBroadphasePair& pair, const btCollisionObject* o0,
+                                       const btCollisionObject* o1) {
+    TriggerPairCache& cache = TriggerCacheOf(pair, o0, o1);
+    const uint32_t v0 = InfoOf(o0)->version, v1 = InfoOf(o1)->version;
+    if (cache.seen < 0 || cache.version0 != v0 || cache.version1 != v1) {
+        cache.version0 = v0;
+        cache.version1 = v1;
+        cache.touching.clear();
+        ForEachCollider(o0, [&](Collider& c0, const btTransform& pose0) {
+            const ColliderState& s0 = *c0._state;
+            ForEachCollider(o1, [&](Collider& c1, const btTransform& pose1) {
+                const ColliderState& s1 = *c1._state;
+                if (&c0 == &c1 || !(s0.trigger || s1.trigger)) return;
+                if (!ShapesOverlap(ShapeInWorld(s0, pose0), ShapeInWorld(s1, pose1))) return;
+                bool swapped = false;
+                cache.touching.push_back(MakePair(&c0, &c1, true, swapped));
+            });
         });
-    });
+    }
+    cache.seen = collisionPasses;
+    for (const Pair& p : cache.touching) {
+        RawContact rc;
+        rc.pair = p;
+        triggerTouches.push_back(rc);
+    }
+}
+
+void PhysicsWorld::Impl::DropStaleTriggerCaches() {
+    for (size_t i = 0; i < triggerCaches.size(); ++i) {
+        TriggerPairCache& c = triggerCaches[i];
+        if (!c.live || c.seen == collisionPasses) continue;
+        c.live = false;
+        c.touching.clear();
+        freeTriggerCaches.push_back(static_cast<int>(i));
+    }
+}
+
+void PhysicsWorld::Impl::CountMoves() {
+    ++collisionPasses;
+    auto count = [](ObjectInfo& info, const btCollisionObject& o) {
+        if (o.getWorldTransform() == info.seenPose) return;
+        info.seenPose = o.getWorldTransform();
+        ++info.version;
+    };
+    for (Rigidbody* rb : bodies)
+        count(rb->_state->info, *rb->_state->body);
+    for (Collider* c : colliders)
+        if (c->_state->object) count(c->_state->info, *c->_state->object);
 }
 
 void PhysicsWorld::Impl::Gather(EventList& out) {
