@@ -14,6 +14,9 @@ constexpr float RestSpeed = 0.15f;
 // watch starts (so that a body thrown up is not caught at the top of its flight).
 constexpr float RestSeconds = 0.5f;
 constexpr float FirstCheckSeconds = 1.0f;
+// A ragdoll that never comes to rest (a limb wedged in the floor, kicking against the solver) is
+// stopped after this long: lying still looks better than twitching for the rest of the level.
+constexpr float MaxAwakeSeconds = 4.0f;
 } // namespace
 
 void EnemyRagdollActivator::DescribeContent(Platform::TypeBuilder<EnemyRagdollActivator>& t) {
@@ -50,16 +53,13 @@ void EnemyRagdollActivator::Activate() {
             rb->SetIsKinematic(false);
         }
     _falling = true;
-    _fallingFor = _stillFor = 0.0f;
+    _sinceFall = _awakeFor = _stillFor = 0.0f;
 }
 
 // Bullet would put the ragdoll to sleep only once every limb also turns slowly, which a limb
 // resting against its joint limit on the ground may never do.
 void EnemyRagdollActivator::FixedUpdate() {
     if (!_falling) return;
-    const float dt = Platform::Time::fixedDeltaTime();
-    _fallingFor += dt;
-    if (_fallingFor < FirstCheckSeconds) return;
     bool awake = false, still = true;
     for (const auto& ref : _rigidbodies) {
         const Platform::Rigidbody* rb = ref.Get();
@@ -67,12 +67,19 @@ void EnemyRagdollActivator::FixedUpdate() {
         awake = true;
         if (glm::length(rb->velocity()) > RestSpeed) still = false;
     }
-    // Asleep, or woken by a hit and moving again: the count starts over.
-    _stillFor = awake && still ? _stillFor + dt : 0.0f;
-    if (_stillFor < RestSeconds) return;
+    const float dt = Platform::Time::fixedDeltaTime();
+    _sinceFall += dt;
+    if (!awake) {
+        // Asleep; whatever wakes it (a hit, or a neighbour still moving) starts the watch over.
+        _awakeFor = _stillFor = 0.0f;
+        return;
+    }
+    _awakeFor += dt;
+    _stillFor = still && _sinceFall >= FirstCheckSeconds ? _stillFor + dt : 0.0f;
+    if (_stillFor < RestSeconds && _awakeFor < MaxAwakeSeconds) return;
     for (const auto& ref : _rigidbodies)
         if (Platform::Rigidbody* rb = ref.Get()) rb->Sleep();
-    _stillFor = 0.0f;
+    _awakeFor = _stillFor = 0.0f;
 }
 
 void EnemyRagdollActivator::Deactivate() {

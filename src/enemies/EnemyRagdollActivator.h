@@ -38,8 +38,9 @@ private:
     std::vector<Platform::Ref<Platform::Collider>> _colliders;
     Platform::Ref<EnemyController> _enemyController;
     bool _falling = false;
-    float _fallingFor = 0.0f; // seconds since the limbs were let go
-    float _stillFor = 0.0f;   // seconds every awake limb has moved slower than RestSpeed
+    float _sinceFall = 0.0f; // seconds since the limbs were let go
+    float _awakeFor = 0.0f;  // seconds since then or since they were last woken
+    float _stillFor = 0.0f;  // seconds every awake limb has moved slower than RestSpeed
 };
 
 } // namespace Norvane::Game::Enemy

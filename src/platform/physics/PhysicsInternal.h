@@ -283,6 +283,7 @@ struct PhysicsWorld::Impl {
     void SyncForQuery();
     void PreStepJoints();
     void WriteBack();
+    void StopLostBodies();
     // A broadphase pair with a trigger on one side: which of their colliders overlap.
     void TouchTriggers(btBroadphasePair& pair, const btCollisionObject* o0, const btCollisionObject* o1);
     TriggerPairCache& TriggerCacheOf(btBroadphasePair& pair, const btCollisionObject* o0,
@@ -341,8 +342,9 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> pairs; // touching after the last step, sorted
     std::vector<Pair> currentPairs;
     std::vector<RawContact> raw;
-    // Trigger pairs found overlapping in this step's collision detection.
-    std::vector<RawContact> triggerTouches;
+    // Trigger pairs found overlapping in the last collision detection, sorted.
+    std::vector<Pair> triggerTouches;
+    bool triggerTouchesChanged = false;
     std::vector<TriggerPairCache> triggerCaches;
     std::vector<int> freeTriggerCaches;
     int64_t collisionPasses = 0;

@@ -173,7 +173,9 @@ void PhysicsWorld::Impl::TouchTriggers(btBroadphasePair& pair, const btCollision
     if (cache.seen < 0 || cache.version0 != v0 || cache.version1 != v1) {
         cache.version0 = v0;
         cache.version1 = v1;
-        cache.touching.clear();
+        // The new answer goes after the old one, to be compared without a second list.
+        std::vector<Pair>& touching = cache.touching;
+        const auto old = static_cast<std::ptrdiff_t>(touching.size());
         ForEachCollider(o0, [&](Collider& c0, const btTransform& pose0) {
             const ColliderState& s0 = *c0._state;
             ForEachCollider(o1, [&](Collider& c1, const btTransform& pose1) {
@@ -181,16 +183,15 @@ void PhysicsWorld::Impl::TouchTriggers(btBroadphasePair& pair, const btCollision
                 if (&c0 == &c1 || !(s0.trigger || s1.trigger)) return;
                 if (!ShapesOverlap(ShapeInWorld(s0, pose0), ShapeInWorld(s1, pose1))) return;
                 bool swapped = false;
-                cache.touching.push_back(MakePair(&c0, &c1, true, swapped));
+                touching.push_back(MakePair(&c0, &c1, true, swapped));
             });
         });
+        const auto now = static_cast<std::ptrdiff_t>(touching.size()) - old;
+        if (now != old || !std::equal(touching.begin(), touching.begin() + old, touching.begin() + old))
+            triggerTouchesChanged = true;
+        touching.erase(touching.begin(), touching.begin() + old);
     }
     cache.seen = collisionPasses;
-    for (const Pair& p : cache.touching) {
-        RawContact rc;
-        rc.pair = p;
-        triggerTouches.push_back(rc);
-    }
 }
 
 void PhysicsWorld::Impl::DropStaleTriggerCaches() {
@@ -198,9 +199,17 @@ void PhysicsWorld::Impl::DropStaleTriggerCaches() {
         TriggerPairCache& c = triggerCaches[i];
         if (!c.live || c.seen == collisionPasses) continue;
         c.live = false;
+        if (!c.touching.empty()) triggerTouchesChanged = true;
         c.touching.clear();
         freeTriggerCaches.push_back(static_cast<int>(i));
     }
+    // Most steps change no trigger overlap; the sorted list is kept until one does.
+    if (!triggerTouchesChanged) return;
+    triggerTouchesChanged = false;
+    triggerTouches.clear();
+    for (const TriggerPairCache& c : triggerCaches)
+        if (c.live) triggerTouches.insert(triggerTouches.end(), c.touching.begin(), c.touching.end());
+    std::sort(triggerTouches.begin(), triggerTouches.end());
 }
 
 void PhysicsWorld::Impl::CountMoves() {
@@ -217,8 +226,7 @@ void PhysicsWorld::Impl::CountMoves() {
 }
 
 void PhysicsWorld::Impl::Gather(EventList& out) {
-    raw.swap(triggerTouches);
-    triggerTouches.clear();
+    raw.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -252,7 +260,8 @@ void PhysicsWorld::Impl::Gather(EventList& out) {
         }
     }
     Sweep();
-    // Manifold points before swept ones, each kind in its own order; a total order, so no
+    // The trigger pairs of the overlap tests, already sorted, are merged with the points below.
+    // Manifold points come before swept ones, each kind in its own order; a total order, so no
     // stable sort (and its buffer) is needed.
     std::sort(raw.begin(), raw.end(), [](const RawContact& x, const RawContact& y) {
         if (!(x.pair == y.pair)) return x.pair < y.pair;
@@ -268,11 +277,15 @@ void PhysicsWorld::Impl::Gather(EventList& out) {
         return rb && rb->_state ? rb->_state->preVelocity : Vector3(0.0f);
     };
     size_t prev = 0;
-    for (size_t i = 0; i < raw.size();) {
-        size_t end = i + 1;
-        while (end < raw.size() && raw[end].pair == raw[i].pair)
+    for (size_t i = 0, t = 0; i < raw.size() || t < triggerTouches.size();) {
+        const bool fromRaw =
+            t == triggerTouches.size() || (i < raw.size() && !(triggerTouches[t] < raw[i].pair));
+        const Pair p = fromRaw ? raw[i].pair : triggerTouches[t];
+        size_t end = i;
+        while (end < raw.size() && raw[end].pair == p)
             ++end;
-        const Pair& p = raw[i].pair;
+        while (t < triggerTouches.size() && triggerTouches[t] == p)
+            ++t;
         current.push_back(p);
         while (prev < pairs.size() && pairs[prev] < p) {
             if (pairs[prev].trigger)
