@@ -312,6 +312,7 @@ struct PhysicsWorld::Impl {
     void BeginDrives(float dt);
     void FinishDrives();
     void Sweep();
+    void SweepTrigger(const SweepJob& job, float spacing);
     void BoostDrivenJoints();
     void CheckInvariants() const;
     // The collider a contact point or ray hit on `object` belongs to (`index`: compound child).

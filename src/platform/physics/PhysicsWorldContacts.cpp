@@ -6,6 +6,7 @@
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace Platform {
@@ -105,13 +106,66 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// The objects whose boxes meet a box.
+struct BoxCandidates : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>& out;
+    explicit BoxCandidates(std::vector<const btCollisionObject*>& o) : out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
 } // namespace
+
+// A trigger needs only what it passed, not where: its shape is tested at poses along the way no
+// further apart than its own half-thickness, as the step tests it at its end pose. That leaves
+// nothing it could jump past, and costs a few exact overlap tests instead of a convex cast.
+void PhysicsWorld::Impl::SweepTrigger(const SweepJob& job, float spacing) {
+    ColliderState& st = *job.collider->_state;
+    const btVector3 from = job.from.getOrigin(), to = job.to.getOrigin();
+    const btQuaternion turnFrom = job.from.getRotation(), turnTo = job.to.getRotation();
+    const int samples = static_cast<int>(std::ceil((to - from).length() / spacing));
+    btVector3 min, max, min1, max1;
+    st.shape->getAabb(job.from, min, max);
+    st.shape->getAabb(job.to, min1, max1);
+    min.setMin(min1);
+    max.setMax(max1);
+    queryScratch.clear();
+    BoxCandidates candidates(queryScratch);
+    world.getBroadphase()->aabbTest(min, max, candidates);
+    for (const btCollisionObject* object : queryScratch) {
+        const ObjectInfo* other = InfoOf(object);
+        if (!other || other == &st.info || !ShouldPair(st.info, *other)) continue;
+        ForEachCollider(object, [&](Collider& c, const btTransform& pose) {
+            if (&c == job.collider) return;
+            const WorldShape shape = ShapeInWorld(*c._state, pose);
+            for (int k = 1; k < samples; ++k) {
+                const float f = static_cast<float>(k) / static_cast<float>(samples);
+                const btTransform at(slerp(turnFrom, turnTo, f), from.lerp(to, f));
+                if (!ShapesOverlap(ShapeInWorld(st, at), shape)) continue;
+                RawContact rc;
+                bool swapped = false;
+                rc.pair = MakePair(job.collider, &c, true, swapped);
+                rc.swept = true;
+                rc.order = f;
+                raw.push_back(rc);
+                return;
+            }
+        });
+    }
+}
 
 void PhysicsWorld::Impl::Sweep() {
     for (const SweepJob& job : sweeps) {
         ColliderState& st = *job.collider->_state;
         // Moves shorter than the collider's own half-thickness cannot jump past anything.
-        if ((job.to.getOrigin() - job.from.getOrigin()).length() <= Thinnest(st.scaled)) continue;
+        const float thinnest = Thinnest(st.scaled);
+        if ((job.to.getOrigin() - job.from.getOrigin()).length() <= thinnest) continue;
+        if (st.trigger && st.object) {
+            SweepTrigger(job, thinnest);
+            continue;
+        }
         const ObjectInfo& info = st.object ? st.info : st.body->_state->info;
         SweepCallback cb(*this, *job.collider, info, raw);
         if (st.trigger) cb.triggerAtEnd = ShapeInWorld(st, job.to);
