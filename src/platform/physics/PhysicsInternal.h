@@ -348,6 +348,7 @@ struct PhysicsWorld::Impl {
     bool triggerTouchesChanged = false;
     std::vector<TriggerPairCache> triggerCaches;
     std::vector<int> freeTriggerCaches;
+    int liveTriggerCaches = 0, triggerCachesSeen = 0;
     int64_t collisionPasses = 0;
     EventList events;
     EventList delivered; // being delivered

@@ -215,6 +215,7 @@ PhysicsWorld::Impl::TriggerPairCache& PhysicsWorld::Impl::TriggerCacheOf(btBroad
     c.o1 = o1;
     c.live = true;
     c.seen = -1;
+    ++liveTriggerCaches;
     c.touching.clear();
     pair.m_internalTmpValue = fresh + 1;
     return c;
@@ -245,14 +246,19 @@ void PhysicsWorld::Impl::TouchTriggers(btBroadphasePair& pair, const btCollision
             triggerTouchesChanged = true;
         touching.erase(touching.begin(), touching.begin() + old);
     }
+    if (cache.seen != collisionPasses) ++triggerCachesSeen;
     cache.seen = collisionPasses;
 }
 
 void PhysicsWorld::Impl::DropStaleTriggerCaches() {
-    for (size_t i = 0; i < triggerCaches.size(); ++i) {
+    // Every live cache met this pass: no pair went away.
+    const bool stale = triggerCachesSeen != liveTriggerCaches;
+    triggerCachesSeen = 0;
+    for (size_t i = 0; stale && i < triggerCaches.size(); ++i) {
         TriggerPairCache& c = triggerCaches[i];
         if (!c.live || c.seen == collisionPasses) continue;
         c.live = false;
+        --liveTriggerCaches;
         if (!c.touching.empty()) triggerTouchesChanged = true;
         c.touching.clear();
         freeTriggerCaches.push_back(static_cast<int>(i));
