@@ -2,8 +2,22 @@
 
 #include "platform/content/FieldCodecs.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/time/Time.h"
 
 namespace Norvane::Game::Enemy {
+
+namespace {
+// A limb's centre slower than this (metres per second) counts as lying still; a forearm rolling
+// on its axis or a hand twitching at a joint limit stays under it.
+constexpr float RestSpeed = 0.15f;
+// How long every limb must lie still before the ragdoll sleeps, and how long after the fall the
+// watch starts (so that a body thrown up is not caught at the top of its flight).
+constexpr float RestSeconds = 0.5f;
+constexpr float FirstCheckSeconds = 1.0f;
+// A ragdoll that never comes to rest (a limb wedged in the floor, kicking against the solver) is
+// stopped after this long: lying still looks better than twitching for the rest of the level.
+constexpr float MaxAwakeSeconds = 4.0f;
+} // namespace
 
 void EnemyRagdollActivator::DescribeContent(Platform::TypeBuilder<EnemyRagdollActivator>& t) {
     t.Field("_rigidbodies", &EnemyRagdollActivator::_rigidbodies);
@@ -38,9 +52,38 @@ void EnemyRagdollActivator::Activate() {
             rb->SetUseGravity(true);
             rb->SetIsKinematic(false);
         }
+    _falling = true;
+    _sinceFall = _awakeFor = _stillFor = 0.0f;
+}
+
+// Bullet would put the ragdoll to sleep only once every limb also turns slowly, which a limb
+// resting against its joint limit on the ground may never do.
+void EnemyRagdollActivator::FixedUpdate() {
+    if (!_falling) return;
+    bool awake = false, still = true;
+    for (const auto& ref : _rigidbodies) {
+        const Platform::Rigidbody* rb = ref.Get();
+        if (!rb || rb->isKinematic() || rb->IsSleeping()) continue;
+        awake = true;
+        if (glm::length(rb->velocity()) > RestSpeed) still = false;
+    }
+    const float dt = Platform::Time::fixedDeltaTime();
+    _sinceFall += dt;
+    if (!awake) {
+        // Asleep; whatever wakes it (a hit, or a neighbour still moving) starts the watch over.
+        _awakeFor = _stillFor = 0.0f;
+        return;
+    }
+    _awakeFor += dt;
+    _stillFor = still && _sinceFall >= FirstCheckSeconds ? _stillFor + dt : 0.0f;
+    if (_stillFor < RestSeconds && _awakeFor < MaxAwakeSeconds) return;
+    for (const auto& ref : _rigidbodies)
+        if (Platform::Rigidbody* rb = ref.Get()) rb->Sleep();
+    _awakeFor = _stillFor = 0.0f;
 }
 
 void EnemyRagdollActivator::Deactivate() {
+    _falling = false;
     for (const auto& ref : _rigidbodies)
         if (Platform::Rigidbody* rb = ref.Get()) {
             rb->SetUseGravity(false);

@@ -1,6 +1,7 @@
 #pragma once
 // Switches the ragdoll limbs between posed by the animation and thrown by physics; the limbs
-// fall when the enemy dies.
+// fall when the enemy dies, and once they have lain still a moment they are put to sleep, so that
+// a body on the ground costs the simulation nothing until something hits it.
 #include "enemies/EnemyController.h"
 #include "platform/content/ContentType.h"
 #include "platform/physics/Collider.h"
@@ -18,6 +19,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void FixedUpdate() override;
 
     void Activate();
     void Deactivate();
@@ -35,6 +37,10 @@ private:
     std::vector<Platform::Ref<Platform::Rigidbody>> _rigidbodies;
     std::vector<Platform::Ref<Platform::Collider>> _colliders;
     Platform::Ref<EnemyController> _enemyController;
+    bool _falling = false;
+    float _sinceFall = 0.0f; // seconds since the limbs were let go
+    float _awakeFor = 0.0f;  // seconds since then or since they were last woken
+    float _stillFor = 0.0f;  // seconds every awake limb has moved slower than RestSpeed
 };
 
 } // namespace Norvane::Game::Enemy

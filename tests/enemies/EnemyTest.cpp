@@ -3,6 +3,7 @@
 #include "enemies/EnemyController.h"
 #include "enemies/EnemyDamageHandler.h"
 #include "enemies/EnemyExplodeController.h"
+#include "enemies/EnemyRagdollActivator.h"
 #include "enemies/RagdollCollision.h"
 #include "gameflow/ComboSystem.h"
 #include "platform/animation/Animator.h"
@@ -13,10 +14,13 @@
 #include "player/Arrow.h"
 #include "support/CombatFixture.h"
 
+#include <algorithm>
+
 using namespace CombatTest;
 using Norvane::Game::ComboSystem;
 using Norvane::Game::Enemy::EnemyController;
 using Norvane::Game::Enemy::EnemyDamageHandler;
+using Norvane::Game::Enemy::EnemyRagdollActivator;
 using Norvane::Game::Enemy::RagdollCollision;
 
 namespace {
@@ -149,6 +153,33 @@ TEST_F(Enemy, DeathRunsInOrderAndThePushFollowsAFrameLater) {
     // Dead: a further arrow does nothing.
     Strike(Limb("mixamorig:Spine1"), 1.2f);
     EXPECT_EQ(Reports("death").size(), 1u);
+}
+
+TEST_F(Enemy, AFallenRagdollSleepsOnceItLiesStillAndAPushWakesIt) {
+    std::vector<Rigidbody*> limbs;
+    for (const char* name :
+         {"mixamorig:Hips", "mixamorig:Head", "mixamorig:LeftLeg", "mixamorig:RightForeArm"})
+        limbs.push_back(Limb(name).GetComponent<Rigidbody>());
+    auto sleeping = [&] {
+        return std::all_of(limbs.begin(), limbs.end(), [](Rigidbody* rb) { return rb->IsSleeping(); });
+    };
+    Strike(Limb("mixamorig:Head"), 1.62f);
+    engine.Tick(Engine::TestFrame);
+    Time::SetTimeScale(1.0f);
+    engine.Advance(0.8f);
+    EXPECT_FALSE(sleeping()) << "still falling";
+    engine.Advance(4.0f);
+    ASSERT_TRUE(sleeping());
+    const float lying = limbs[0]->position().y;
+    EXPECT_LT(lying, 0.5f) << "asleep on the ground, not in the air";
+    // A blast throws it again; it comes to rest anew.
+    for (const auto& limb : enemy->GetComponent<EnemyRagdollActivator>()->rigidbodies())
+        limb->AddForce({0.0f, 4.0f, 2.0f}, ForceMode::VelocityChange);
+    engine.Advance(0.3f);
+    EXPECT_FALSE(sleeping());
+    EXPECT_GT(limbs[0]->position().y, lying + 0.3f);
+    engine.Advance(5.0f);
+    EXPECT_TRUE(sleeping());
 }
 
 TEST_F(Enemy, WeightsAndBlastsKillWithoutAHeadShotAndAGoneEnemyIsNotPushed) {

@@ -49,6 +49,10 @@ struct ObjectInfo {
     Collider* collider = nullptr;
     Rigidbody* body = nullptr; // Body objects; for a Trigger, the body it belongs to
     int layer = 0;
+    // Counts the object's moves and shape changes, so that a trigger pair neither side of which
+    // changed keeps its last overlap test. `seenPose` is the pose it was last counted at.
+    uint32_t version = 0;
+    btTransform seenPose = btTransform::getIdentity();
 };
 
 // A collider's dimensions after its object's scale.
@@ -221,6 +225,17 @@ struct PhysicsWorld::Impl {
         float order = 0.0f;
     };
 
+    // A broadphase pair with a trigger on one side: the colliders that overlapped when last
+    // tested, and the versions of both objects then. Indexed by the Bullet pair's spare field.
+    struct TriggerPairCache {
+        const btCollisionObject* o0 = nullptr;
+        const btCollisionObject* o1 = nullptr;
+        uint32_t version0 = 0, version1 = 0;
+        int64_t seen = -1; // the collision pass that last met the pair
+        bool live = false;
+        std::vector<Pair> touching;
+    };
+
     // A collider carried from one pose to another in this step, to sweep for what it passed.
     struct SweepJob {
         Collider* collider = nullptr;
@@ -268,8 +283,14 @@ struct PhysicsWorld::Impl {
     void SyncForQuery();
     void PreStepJoints();
     void WriteBack();
+    void StopLostBodies();
     // A broadphase pair with a trigger on one side: which of their colliders overlap.
-    void TouchTriggers(const btCollisionObject* o0, const btCollisionObject* o1);
+    void TouchTriggers(btBroadphasePair& pair, const btCollisionObject* o0, const btCollisionObject* o1);
+    TriggerPairCache& TriggerCacheOf(btBroadphasePair& pair, const btCollisionObject* o0,
+                                     const btCollisionObject* o1);
+    // Counts what moved since the last collision pass; drops the caches of pairs that are gone.
+    void CountMoves();
+    void DropStaleTriggerCaches();
     void Gather(EventList& events);
     void Deliver(EventList& events);
     void DeliverExits(const std::vector<Pair>& removed);
@@ -291,6 +312,7 @@ struct PhysicsWorld::Impl {
     void BeginDrives(float dt);
     void FinishDrives();
     void Sweep();
+    void SweepTrigger(const SweepJob& job, float spacing);
     void BoostDrivenJoints();
     void CheckInvariants() const;
     // The collider a contact point or ray hit on `object` belongs to (`index`: compound child).
@@ -321,8 +343,13 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> pairs; // touching after the last step, sorted
     std::vector<Pair> currentPairs;
     std::vector<RawContact> raw;
-    // Trigger pairs found overlapping in this step's collision detection.
-    std::vector<RawContact> triggerTouches;
+    // Trigger pairs found overlapping in the last collision detection, sorted.
+    std::vector<Pair> triggerTouches;
+    bool triggerTouchesChanged = false;
+    std::vector<TriggerPairCache> triggerCaches;
+    std::vector<int> freeTriggerCaches;
+    int liveTriggerCaches = 0, triggerCachesSeen = 0;
+    int64_t collisionPasses = 0;
     EventList events;
     EventList delivered; // being delivered
     bool delivering = false;

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
+#include <optional>
 #include <string>
 
 namespace Platform {
@@ -139,8 +141,10 @@ void PhysicsWorld::Impl::Register(Rigidbody& rb) {
     AddBodyToWorld(rb);
     attachmentsDirty = true;
     structureDirty = true;
+    // Joints waiting for this body build now; the built ones are left alone (rebuilding them
+    // would wake every sleeping ragdoll whenever an arrow is shot).
     for (Joint* j : joints)
-        MarkDirty(*j);
+        if (!j->_state->constraint) MarkDirty(*j);
 }
 
 void PhysicsWorld::Impl::Unregister(Rigidbody& rb) {
@@ -237,12 +241,13 @@ void PhysicsWorld::Impl::Step(float dt) {
     SyncStructure();
     SyncPoses(dt);
     PreStepJoints();
-    triggerTouches.clear();
     world.stepSimulation(dt, 0, dt);
+    DropStaleTriggerCaches();
     FinishDrives();
     ++steps;
     simulated += dt;
     WriteBack();
+    StopLostBodies();
     events.clear();
     Gather(events);
     CheckInvariants();
@@ -260,6 +265,32 @@ void PhysicsWorld::Impl::Step(float dt) {
     Deliver(delivered);
     delivered.clear();
     delivering = false;
+}
+
+// A body that has lost its colliders (a broken prop's pieces, let fall through the floor) and has
+// fallen far below everything else can neither be seen nor meet anything again: it stops where
+// it is instead of falling for the rest of the level.
+void PhysicsWorld::Impl::StopLostBodies() {
+    constexpr float Depth = 100.0f; // metres below the lowest collider
+    std::optional<float> lowest;
+    for (Rigidbody* rb : bodies) {
+        BodyState& st = *rb->_state;
+        btRigidBody& b = *st.body;
+        if (st.kinematic || !st.colliders.empty() || !b.isActive()) continue;
+        if (!lowest) {
+            lowest = std::numeric_limits<float>::max();
+            for (const Collider* c : colliders)
+                if (const btCollisionObject* o = c->_state->object.get()) {
+                    btVector3 min, max;
+                    o->getCollisionShape()->getAabb(o->getWorldTransform(), min, max);
+                    lowest = std::min(*lowest, static_cast<float>(min.y()));
+                }
+        }
+        if (b.getWorldTransform().getOrigin().y() > *lowest - Depth) continue;
+        b.setLinearVelocity(btVector3(0, 0, 0));
+        b.setAngularVelocity(btVector3(0, 0, 0));
+        b.setActivationState(ISLAND_SLEEPING);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace Platform {
@@ -105,13 +106,66 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     }
 };
 
+// The objects whose boxes meet a box.
+struct BoxCandidates : btBroadphaseAabbCallback {
+    std::vector<const btCollisionObject*>& out;
+    explicit BoxCandidates(std::vector<const btCollisionObject*>& o) : out(o) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return true;
+    }
+};
+
 } // namespace
+
+// A trigger needs only what it passed, not where: its shape is tested at poses along the way no
+// further apart than its own half-thickness, as the step tests it at its end pose. That leaves
+// nothing it could jump past, and costs a few exact overlap tests instead of a convex cast.
+void PhysicsWorld::Impl::SweepTrigger(const SweepJob& job, float spacing) {
+    ColliderState& st = *job.collider->_state;
+    const btVector3 from = job.from.getOrigin(), to = job.to.getOrigin();
+    const btQuaternion turnFrom = job.from.getRotation(), turnTo = job.to.getRotation();
+    const int samples = static_cast<int>(std::ceil((to - from).length() / spacing));
+    btVector3 min, max, min1, max1;
+    st.shape->getAabb(job.from, min, max);
+    st.shape->getAabb(job.to, min1, max1);
+    min.setMin(min1);
+    max.setMax(max1);
+    queryScratch.clear();
+    BoxCandidates candidates(queryScratch);
+    world.getBroadphase()->aabbTest(min, max, candidates);
+    for (const btCollisionObject* object : queryScratch) {
+        const ObjectInfo* other = InfoOf(object);
+        if (!other || other == &st.info || !ShouldPair(st.info, *other)) continue;
+        ForEachCollider(object, [&](Collider& c, const btTransform& pose) {
+            if (&c == job.collider) return;
+            const WorldShape shape = ShapeInWorld(*c._state, pose);
+            for (int k = 1; k < samples; ++k) {
+                const float f = static_cast<float>(k) / static_cast<float>(samples);
+                const btTransform at(slerp(turnFrom, turnTo, f), from.lerp(to, f));
+                if (!ShapesOverlap(ShapeInWorld(st, at), shape)) continue;
+                RawContact rc;
+                bool swapped = false;
+                rc.pair = MakePair(job.collider, &c, true, swapped);
+                rc.swept = true;
+                rc.order = f;
+                raw.push_back(rc);
+                return;
+            }
+        });
+    }
+}
 
 void PhysicsWorld::Impl::Sweep() {
     for (const SweepJob& job : sweeps) {
         ColliderState& st = *job.collider->_state;
         // Moves shorter than the collider's own half-thickness cannot jump past anything.
-        if ((job.to.getOrigin() - job.from.getOrigin()).length() <= Thinnest(st.scaled)) continue;
+        const float thinnest = Thinnest(st.scaled);
+        if ((job.to.getOrigin() - job.from.getOrigin()).length() <= thinnest) continue;
+        if (st.trigger && st.object) {
+            SweepTrigger(job, thinnest);
+            continue;
+        }
         const ObjectInfo& info = st.object ? st.info : st.body->_state->info;
         SweepCallback cb(*this, *job.collider, info, raw);
         if (st.trigger) cb.triggerAtEnd = ShapeInWorld(st, job.to);
@@ -128,31 +182,111 @@ PhysicsWorld::Impl::Dispatcher::Dispatcher(Impl& i, btCollisionConfiguration* c)
         const ObjectInfo* i0 = InfoOf(o0);
         const ObjectInfo* i1 = InfoOf(o1);
         if (i0 && i1 && (i0->kind == ObjectKind::Trigger || i1->kind == ObjectKind::Trigger)) {
-            if (d.needsCollision(o0, o1)) static_cast<Dispatcher&>(d).impl.TouchTriggers(o0, o1);
+            // Not Bullet's test, which skips pairs where both sides sleep: an overlap with what
+            // sleeps still holds, and comes from the cache.
+            if (o0->checkCollideWith(o1) && o1->checkCollideWith(o0))
+                static_cast<Dispatcher&>(d).impl.TouchTriggers(pair, o0, o1);
             return;
         }
         btCollisionDispatcher::defaultNearCallback(pair, d, info);
     });
 }
 
-void PhysicsWorld::Impl::TouchTriggers(const btCollisionObject* o0, const btCollisionObject* o1) {
-    ForEachCollider(o0, [&](Collider& c0, const btTransform& pose0) {
-        const ColliderState& s0 = *c0._state;
-        ForEachCollider(o1, [&](Collider& c1, const btTransform& pose1) {
-            const ColliderState& s1 = *c1._state;
-            if (&c0 == &c1 || !(s0.trigger || s1.trigger)) return;
-            if (!ShapesOverlap(ShapeInWorld(s0, pose0), ShapeInWorld(s1, pose1))) return;
-            RawContact rc;
-            bool swapped = false;
-            rc.pair = MakePair(&c0, &c1, true, swapped);
-            triggerTouches.push_back(rc);
+PhysicsWorld::Impl::TriggerPairCache& PhysicsWorld::Impl::TriggerCacheOf(btBroadphasePair& pair,
+                                                                         const btCollisionObject* o0,
+                                                                         const btCollisionObject* o1) {
+    // A pair starts with 0 in the field; a cache that belongs to another pair (or to none any
+    // more) is never taken over.
+    const int index = pair.m_internalTmpValue - 1;
+    if (index >= 0 && index < static_cast<int>(triggerCaches.size())) {
+        TriggerPairCache& c = triggerCaches[static_cast<size_t>(index)];
+        if (c.live && c.o0 == o0 && c.o1 == o1) return c;
+    }
+    int fresh;
+    if (!freeTriggerCaches.empty()) {
+        fresh = freeTriggerCaches.back();
+        freeTriggerCaches.pop_back();
+    } else {
+        fresh = static_cast<int>(triggerCaches.size());
+        triggerCaches.emplace_back();
+    }
+    TriggerPairCache& c = triggerCaches[static_cast<size_t>(fresh)];
+    c.o0 = o0;
+    c.o1 = o1;
+    c.live = true;
+    c.seen = -1;
+    ++liveTriggerCaches;
+    c.touching.clear();
+    pair.m_internalTmpValue = fresh + 1;
+    return c;
+}
+
+void PhysicsWorld::Impl::TouchTriggers(btBroadphasePair& pair, const btCollisionObject* o0,
+                                       const btCollisionObject* o1) {
+    TriggerPairCache& cache = TriggerCacheOf(pair, o0, o1);
+    const uint32_t v0 = InfoOf(o0)->version, v1 = InfoOf(o1)->version;
+    if (cache.seen < 0 || cache.version0 != v0 || cache.version1 != v1) {
+        cache.version0 = v0;
+        cache.version1 = v1;
+        // The new answer goes after the old one, to be compared without a second list.
+        std::vector<Pair>& touching = cache.touching;
+        const auto old = static_cast<std::ptrdiff_t>(touching.size());
+        ForEachCollider(o0, [&](Collider& c0, const btTransform& pose0) {
+            const ColliderState& s0 = *c0._state;
+            ForEachCollider(o1, [&](Collider& c1, const btTransform& pose1) {
+                const ColliderState& s1 = *c1._state;
+                if (&c0 == &c1 || !(s0.trigger || s1.trigger)) return;
+                if (!ShapesOverlap(ShapeInWorld(s0, pose0), ShapeInWorld(s1, pose1))) return;
+                bool swapped = false;
+                touching.push_back(MakePair(&c0, &c1, true, swapped));
+            });
         });
-    });
+        const auto now = static_cast<std::ptrdiff_t>(touching.size()) - old;
+        if (now != old || !std::equal(touching.begin(), touching.begin() + old, touching.begin() + old))
+            triggerTouchesChanged = true;
+        touching.erase(touching.begin(), touching.begin() + old);
+    }
+    if (cache.seen != collisionPasses) ++triggerCachesSeen;
+    cache.seen = collisionPasses;
+}
+
+void PhysicsWorld::Impl::DropStaleTriggerCaches() {
+    // Every live cache met this pass: no pair went away.
+    const bool stale = triggerCachesSeen != liveTriggerCaches;
+    triggerCachesSeen = 0;
+    for (size_t i = 0; stale && i < triggerCaches.size(); ++i) {
+        TriggerPairCache& c = triggerCaches[i];
+        if (!c.live || c.seen == collisionPasses) continue;
+        c.live = false;
+        --liveTriggerCaches;
+        if (!c.touching.empty()) triggerTouchesChanged = true;
+        c.touching.clear();
+        freeTriggerCaches.push_back(static_cast<int>(i));
+    }
+    // Most steps change no trigger overlap; the sorted list is kept until one does.
+    if (!triggerTouchesChanged) return;
+    triggerTouchesChanged = false;
+    triggerTouches.clear();
+    for (const TriggerPairCache& c : triggerCaches)
+        if (c.live) triggerTouches.insert(triggerTouches.end(), c.touching.begin(), c.touching.end());
+    std::sort(triggerTouches.begin(), triggerTouches.end());
+}
+
+void PhysicsWorld::Impl::CountMoves() {
+    ++collisionPasses;
+    auto count = [](ObjectInfo& info, const btCollisionObject& o) {
+        if (o.getWorldTransform() == info.seenPose) return;
+        info.seenPose = o.getWorldTransform();
+        ++info.version;
+    };
+    for (Rigidbody* rb : bodies)
+        count(rb->_state->info, *rb->_state->body);
+    for (Collider* c : colliders)
+        if (c->_state->object) count(c->_state->info, *c->_state->object);
 }
 
 void PhysicsWorld::Impl::Gather(EventList& out) {
-    raw.swap(triggerTouches);
-    triggerTouches.clear();
+    raw.clear();
     const int manifolds = dispatcher.getNumManifolds();
     for (int m = 0; m < manifolds; ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -186,7 +320,8 @@ void PhysicsWorld::Impl::Gather(EventList& out) {
         }
     }
     Sweep();
-    // Manifold points before swept ones, each kind in its own order; a total order, so no
+    // The trigger pairs of the overlap tests, already sorted, are merged with the points below.
+    // Manifold points come before swept ones, each kind in its own order; a total order, so no
     // stable sort (and its buffer) is needed.
     std::sort(raw.begin(), raw.end(), [](const RawContact& x, const RawContact& y) {
         if (!(x.pair == y.pair)) return x.pair < y.pair;
@@ -202,11 +337,15 @@ void PhysicsWorld::Impl::Gather(EventList& out) {
         return rb && rb->_state ? rb->_state->preVelocity : Vector3(0.0f);
     };
     size_t prev = 0;
-    for (size_t i = 0; i < raw.size();) {
-        size_t end = i + 1;
-        while (end < raw.size() && raw[end].pair == raw[i].pair)
+    for (size_t i = 0, t = 0; i < raw.size() || t < triggerTouches.size();) {
+        const bool fromRaw =
+            t == triggerTouches.size() || (i < raw.size() && !(triggerTouches[t] < raw[i].pair));
+        const Pair p = fromRaw ? raw[i].pair : triggerTouches[t];
+        size_t end = i;
+        while (end < raw.size() && raw[end].pair == p)
             ++end;
-        const Pair& p = raw[i].pair;
+        while (t < triggerTouches.size() && triggerTouches[t] == p)
+            ++t;
         current.push_back(p);
         while (prev < pairs.size() && pairs[prev] < p) {
             if (pairs[prev].trigger)

@@ -211,6 +211,13 @@ void PhysicsWorld::Impl::BoostDrivenJoints() {
     for (Joint* j : joints) {
         JointState& st = *j->_state;
         if (!st.constraint) continue;
+        // Between two sides that do not give (the limbs of a living, animated character) there
+        // is nothing to solve; the solver skips it until one side turns dynamic.
+        const bool idle = fixed(st.a) && fixed(st.b);
+        if (st.constraint->isEnabled() == idle) {
+            st.constraint->setEnabled(!idle);
+            if (st.spring) st.spring->setEnabled(!idle);
+        }
         const bool boost = (fixed(st.a) && dynamic(st.b)) || (fixed(st.b) && dynamic(st.a));
         const int passes = boost ? DrivenJointIterations : -1;
         if (st.constraint->getOverrideNumSolverIterations() == passes) continue;

@@ -111,12 +111,17 @@ void PhysicsWorld::Impl::ApplyBodySettings(Rigidbody& rb) {
     if (wasInWorld && wasKinematic != rb._isKinematic) RemoveBodyFromWorld(rb);
     st.kinematic = rb._isKinematic;
     if (st.kinematic) {
+        // Mass first: Bullet marks a massless body static, and a static one is left out of the
+        // world's list of bodies that may fall asleep.
+        b.setMassProps(0.0f, btVector3(0, 0, 0));
         b.setCollisionFlags((b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
                             ~btCollisionObject::CF_STATIC_OBJECT);
-        b.setMassProps(0.0f, btVector3(0, 0, 0));
         b.setLinearVelocity(btVector3(0, 0, 0));
         b.setAngularVelocity(btVector3(0, 0, 0));
-        b.forceActivationState(DISABLE_DEACTIVATION);
+        // Bullet lets a kinematic body that stands still fall asleep (no box refresh, no pair
+        // tests against what sleeps); every move wakes it.
+        if (!wasKinematic || b.getActivationState() == DISABLE_DEACTIVATION)
+            b.forceActivationState(ACTIVE_TAG);
     } else {
         b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
         b.setMassProps(std::max(rb._mass, 1e-6f), st.inertia);
@@ -205,9 +210,11 @@ void PhysicsWorld::Impl::Rebuild(Collider& c, Rigidbody* body) {
     st.object->setWorldTransform(ColliderWorld(st.scaled, st.position, st.rotation));
     st.stepPose = st.object->getWorldTransform();
     if (st.trigger) {
+        // Asleep to Bullet like a static: its box is refreshed when it moves, and the world tests
+        // its pairs itself.
         st.object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                                      btCollisionObject::CF_NO_CONTACT_RESPONSE);
-        st.object->forceActivationState(DISABLE_DEACTIVATION);
+        st.object->forceActivationState(ISLAND_SLEEPING);
     } else {
         st.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
         st.object->forceActivationState(ISLAND_SLEEPING);
@@ -273,6 +280,7 @@ void PhysicsWorld::Impl::RebuildMass(Rigidbody& rb) {
     bs.principal = principal;
     bs.principalInverse = principal.inverse();
     bs.inertia = inertia;
+    ++bs.info.version; // its colliders changed
 
     // A body moving more than twice its thinnest part in a step sweeps a sphere that wide, so
     // that it neither tunnels nor sinks deep into what it lands on.
@@ -368,7 +376,7 @@ void PhysicsWorld::Impl::Place(Rigidbody& rb, const Vector3& position, const Qua
     st.lastPosition = position;
     st.lastRotation = rotation;
     st.hasLast = true;
-    if (!st.kinematic) st.body->activate(true);
+    st.body->activate(true);
     if (updateAabb && st.inWorld) world.updateSingleAabb(st.body.get());
 }
 
@@ -392,11 +400,13 @@ void PhysicsWorld::Impl::Drive(Rigidbody& rb, const btTransform& target, float d
     st.drivenFrame = Time::frameCount();
     driven.push_back(&rb);
     st.preVelocity = FromBt((target.getOrigin() - st.stepPose.getOrigin()) / dt);
+    b.activate(true);
     if (st.kinematic) return;
     st.keptVelocity = b.getLinearVelocity();
     st.keptAngularVelocity = b.getAngularVelocity();
-    b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     b.setMassProps(0.0f, btVector3(0, 0, 0));
+    b.setCollisionFlags((b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT) &
+                        ~btCollisionObject::CF_STATIC_OBJECT);
     b.updateInertiaTensor();
     b.activate(true);
 }
@@ -413,6 +423,7 @@ void PhysicsWorld::Impl::BeginDrives(float dt) {
         b.setLinearVelocity(linear);
         b.setAngularVelocity(angular);
     }
+    CountMoves();
 }
 
 void PhysicsWorld::Impl::FinishDrives() {
@@ -456,8 +467,7 @@ void PhysicsWorld::Impl::SyncPoses(float dt) {
             st.position = p;
             st.rotation = q;
             st.object->setWorldTransform(ColliderWorld(st.scaled, p, q));
-            // Triggers are active objects whose boxes the step refreshes; statics are not.
-            if (!st.trigger || between) world.updateSingleAabb(st.object.get());
+            world.updateSingleAabb(st.object.get());
         }
         if (between || !st.trigger || !st.body) continue;
         // A body's trigger moves with it: sweep it for what it passed since the last step.
@@ -477,6 +487,7 @@ void PhysicsWorld::Impl::SyncPoses(float dt) {
             if (between) {
                 if (!(target == b.getWorldTransform())) {
                     b.setWorldTransform(target);
+                    b.activate(true);
                     world.updateSingleAabb(&b);
                 }
                 continue;

@@ -179,6 +179,43 @@ TEST(Bodies, RestingBodySleepsAndWakesOnAPush) {
     EXPECT_GT(o.transform().position().y, 0.6f);
 }
 
+TEST(Bodies, KinematicPlatformAtRestStillLiftsWhatSleepsOnIt) {
+    Engine engine;
+    SceneObject& platform = Make("Platform", {0.0f, -0.5f, 0.0f});
+    AddBox(platform, {4.0f, 1.0f, 4.0f});
+    AddBody(platform, 1.0f, false, true);
+    SceneObject& crate = Make("Crate", {0.0f, 0.5f, 0.0f});
+    AddBox(crate, {1.0f, 1.0f, 1.0f});
+    Rigidbody& rb = AddBody(crate);
+    engine.Advance(6.0f); // the platform falls asleep, then the crate on it
+    ASSERT_TRUE(rb.IsSleeping());
+    for (int i = 1; i <= 30; ++i) {
+        platform.transform().SetPosition({0.0f, -0.5f + 0.02f * float(i), 0.0f});
+        engine.AdvanceFrames(1);
+    }
+    EXPECT_FALSE(rb.IsSleeping());
+    EXPECT_GT(crate.transform().position().y, 1.0f); // lifted with the platform's 0.6 m
+}
+
+TEST(Bodies, ABodyWithoutCollidersStopsFarBelowTheLevelOneWithCollidersFallsOn) {
+    Engine engine;
+    Ground(); // the lowest collider: its bottom at y = -1
+    SceneObject& piece = Make("Piece", {30.0f, 1.0f, 0.0f});
+    Rigidbody& lost = AddBody(piece);
+    SceneObject& rock = Make("Rock", {-30.0f, 1.0f, 0.0f});
+    AddSphere(rock, 0.2f);
+    Rigidbody& falling = AddBody(rock);
+    engine.Advance(6.0f); // 176 m of free fall
+    EXPECT_TRUE(lost.IsSleeping());
+    const float stopped = piece.transform().position().y;
+    EXPECT_LT(stopped, -101.0f);
+    EXPECT_GT(stopped, -103.0f);
+    engine.Advance(1.0f);
+    EXPECT_EQ(piece.transform().position().y, stopped);
+    EXPECT_FALSE(falling.IsSleeping());
+    EXPECT_LT(rock.transform().position().y, -150.0f);
+}
+
 TEST(Bodies, TeleportedDynamicBodyStartsFromItsNewTransform) {
     Engine engine;
     SceneObject& o = Make("Body", {0.0f, 0.0f, 0.0f});

@@ -114,6 +114,41 @@ TEST(Contacts, TriggerEntersAndExitsOncePerPair) {
     }
 }
 
+// An enemy's reach: a trigger on a kinematic body, with a crate asleep inside it.
+TEST(Contacts, WhatSleepsInATriggerStaysInsideUntilOneOfThemMoves) {
+    Engine engine;
+    Ground();
+    SceneObject& reach = Make("Reach", {0.0f, 1.0f, 0.0f});
+    AddSphere(reach, 3.0f, true);
+    AddBody(reach, 1.0f, false, true);
+    const Recorder& log = reach.AddComponent<Recorder>();
+    SceneObject& crate = Make("Crate", {0.0f, 0.5f, 0.0f});
+    AddBox(crate, {1.0f, 1.0f, 1.0f});
+    Rigidbody& rb = AddBody(crate);
+    auto crateLog = [&] {
+        std::vector<std::string> lines;
+        for (const std::string& l : log.log)
+            if (l.ends_with(" Crate")) lines.push_back(l);
+        return lines;
+    };
+    engine.Advance(4.0f);
+    ASSERT_TRUE(rb.IsSleeping());
+    EXPECT_EQ(crateLog(), (std::vector<std::string>{"enter Crate"}));
+    // The reach leaves what sleeps and comes back to it.
+    reach.transform().SetPosition({10.0f, 1.0f, 0.0f});
+    engine.Advance(0.1f);
+    EXPECT_EQ(crateLog(), (std::vector<std::string>{"enter Crate", "exit Crate"}));
+    reach.transform().SetPosition({0.0f, 1.0f, 0.0f});
+    engine.Advance(0.1f);
+    EXPECT_EQ(crateLog(), (std::vector<std::string>{"enter Crate", "exit Crate", "enter Crate"}));
+    EXPECT_TRUE(rb.IsSleeping());
+    // The crate, thrown, leaves the still reach.
+    rb.AddForce({0.0f, 0.0f, 20.0f}, ForceMode::VelocityChange);
+    engine.Advance(0.5f);
+    EXPECT_EQ(crateLog(),
+              (std::vector<std::string>{"enter Crate", "exit Crate", "enter Crate", "exit Crate"}));
+}
+
 TEST(Contacts, StaticColliderInAStaticTriggerRaisesNothing) {
     TriggerScene s(false);
     s.ball->transform().SetPosition(Vector3(0.0f));

@@ -108,6 +108,26 @@ TEST(DrivenBodies, FastFlightsHitSmallTargetsAndMissByACentimetre) {
                             }
 }
 
+// A hand's trigger swung 2 m in one step past a small post: it hears the post it passed, and
+// nothing of one a centimetre beside its path.
+TEST(DrivenBodies, ATriggerCarriedPastAPostInOneStepHearsItOnce) {
+    for (bool beside : {false, true}) {
+        Engine engine;
+        SceneObject& post = Make("Post", {beside ? 0.1f + 0.025f + 0.01f : 0.0f, 1.0f, 0.0f});
+        AddBox(post, {0.05f, 0.05f, 0.05f});
+        SceneObject& hand = Make("Hand", {0.0f, 1.0f, -1.0f});
+        AddSphere(hand, 0.1f, true);
+        AddBody(hand, 1.0f, false, true);
+        const Recorder& log = hand.AddComponent<Recorder>();
+        engine.Advance(0.1f);
+        hand.transform().SetPosition({0.0f, 1.0f, 1.0f});
+        engine.Advance(0.1f);
+        const std::vector<std::string> heard =
+            beside ? std::vector<std::string>{} : std::vector<std::string>{"enter Post", "exit Post"};
+        EXPECT_EQ(log.log, heard) << (beside ? "beside" : "through");
+    }
+}
+
 TEST(DrivenBodies, SweptHitReportsWhereAndHowFast) {
     Engine engine;
     const Flight f{Projectile::Bullet, Target::Head, 40.0f, 1.0f, 60, -12.0f, false};

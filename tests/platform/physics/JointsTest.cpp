@@ -181,6 +181,37 @@ TEST(Joints, RagdollChainFallsAndSettlesWithoutExploding) {
     }
 }
 
+TEST(Joints, ASleepingRagdollStaysAsleepWhenABodyJoinsTheWorld) {
+    Engine engine;
+    Ground();
+    std::vector<Rigidbody*> links;
+    for (int i = 0; i < 3; ++i) {
+        // Lying on the ground along x, each 0.4 m, joined end to end.
+        SceneObject& link = Make("Link" + std::to_string(i), {0.4f * float(i), 0.07f, 0.0f});
+        auto& capsule = link.AddComponent<CapsuleCollider>();
+        capsule.SetRadius(0.07f);
+        capsule.SetHeight(0.4f);
+        capsule.SetDirection(0);
+        capsule.SetCenter({0.2f, 0.0f, 0.0f});
+        Rigidbody& rb = AddBody(link, 2.0f);
+        if (!links.empty()) link.AddComponent<CharacterJoint>().SetConnectedBody(links.back());
+        links.push_back(&rb);
+    }
+    engine.Advance(0.5f);
+    for (Rigidbody* rb : links)
+        rb->Sleep();
+    engine.AdvanceFrames(2);
+    for (Rigidbody* rb : links)
+        ASSERT_TRUE(rb->IsSleeping());
+    // An arrow shot far away joins the world.
+    SceneObject& arrow = Make("Arrow", {0.0f, 5.0f, 30.0f});
+    AddBox(arrow, {0.02f, 0.02f, 0.7f});
+    AddBody(arrow, 0.05f, false).SetVelocity({0.0f, 0.0f, 40.0f});
+    engine.AdvanceFrames(2);
+    for (size_t i = 0; i < links.size(); ++i)
+        EXPECT_TRUE(links[i]->IsSleeping()) << i;
+}
+
 TEST(Joints, JointWithoutABodyIsReportedAndJoinsNothing) {
     Engine engine;
     LogCapture log;
