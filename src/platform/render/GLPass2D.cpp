@@ -39,11 +39,32 @@ bool Pass2D::Init(std::string& error) {
     return true;
 }
 
-void Pass2D::Draw(const Layer2D& layer, const Matrix4x4& matrix, RenderStats& stats) {
+void Pass2D::BeginState() {
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.Disable(GL_CULL_FACE);
     gl.DepthMask(GL_FALSE);
+}
+
+void Pass2D::WarmUp(const Matrix4x4& matrix) {
+    BeginState();
+    // The driver's code depends on the texture's filter and on whether its sides are powers of
+    // two: the white texel, and text and images (rarely powers of two).
+    const unsigned char texels[9 * 4] = {};
+    const GLuint texture = UploadTexture(3, 3, texels);
+    const std::array<Vector3, 4> corner = {Vector3(-1.0f, -1.0f, 0.0f), Vector3(-1.0f, -0.99f, 0.0f),
+                                           Vector3(-0.99f, -0.99f, 0.0f), Vector3(-0.99f, -1.0f, 0.0f)};
+    const std::array<Vector2, 4> uv = {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)};
+    AddQuad(corner, uv, Color(1.0f), _white, -1);
+    AddQuad(corner, uv, Color(1.0f), texture, -1);
+    RenderStats stats;
+    Flush(Layer2D(), matrix, stats);
+    gl.DeleteTextures(1, &texture);
+    gl.DepthMask(GL_TRUE);
+}
+
+void Pass2D::Draw(const Layer2D& layer, const Matrix4x4& matrix, RenderStats& stats) {
+    BeginState();
     for (const Layer2D::Draw& d : layer.draws()) {
         if (d.kind == Layer2D::Kind::Quad)
             AddImage(layer.quads()[d.index], d.clip);
