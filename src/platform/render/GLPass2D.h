@@ -27,7 +27,7 @@ public:
     bool Init(std::string& error);
     // Draws `layer`, whose space `matrix` takes to clip space, into the bound framebuffer.
     void Draw(const Layer2D& layer, const Matrix4x4& matrix, RenderStats& stats);
-    // Draws a pixel-sized corner of each kind of batch with `matrix`, in the depth test state
+    // Draws a pixel-sized corner of a batch with `matrix`, in the depth test state
     // the caller set, so the driver's shader code for them is built before the first frame.
     void WarmUp(const Matrix4x4& matrix);
     // Where the viewport starts in the framebuffer, in pixels: clip rectangles are relative to it.
@@ -58,7 +58,7 @@ private:
     Program _program;
     GLint _uMatrix = -1, _uTexture = -1;
     GLuint _vao = 0, _vbo = 0;
-    // Plain colours sample this one white texel.
+    // Plain colours sample this white texture.
     GLuint _white = 0;
     std::vector<Vertex> _vertices;
     std::vector<Batch> _batches;
