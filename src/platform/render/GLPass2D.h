@@ -27,8 +27,8 @@ public:
     bool Init(std::string& error);
     // Draws `layer`, whose space `matrix` takes to clip space, into the bound framebuffer.
     void Draw(const Layer2D& layer, const Matrix4x4& matrix, RenderStats& stats);
-    // Draws a pixel-sized corner of a batch with `matrix`, in the depth test state
-    // the caller set, so the driver's shader code for them is built before the first frame.
+    // Draws a pixel-sized quad with `matrix`, in the depth test state the caller set, so the
+    // driver builds its shader code for 2D before the first frame.
     void WarmUp(const Matrix4x4& matrix);
     // Where the viewport starts in the framebuffer, in pixels: clip rectangles are relative to it.
     void SetOrigin(int x, int y) {
