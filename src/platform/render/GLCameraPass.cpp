@@ -50,6 +50,29 @@ float SpotHalfAngle(const Light& l) {
     return std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f;
 }
 
+// Opaque things write depth and do not blend.
+void OpaqueState() {
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.FrontFace(GL_CW);
+    gl.CullFace(GL_BACK);
+    gl.Disable(GL_BLEND);
+    gl.DepthMask(GL_TRUE);
+}
+
+// Blended things are depth tested but leave the depth buffer as it is.
+void BlendedState() {
+    gl.Enable(GL_BLEND);
+    gl.DepthMask(GL_FALSE);
+}
+
+void BlendFor(ShaderKind kind) {
+    if (kind == ShaderKind::Additive)
+        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+        gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
 void DrawSubMesh(const Mesh::SubMesh& sm) {
     gl.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.count), GL_UNSIGNED_INT,
                     reinterpret_cast<void*>(static_cast<uintptr_t>(sm.start) * sizeof(uint32_t)));
@@ -158,25 +181,16 @@ void CameraPass::Draw(const RenderModule& world, const Camera& camera, int width
     SetFrameUniforms(view, settings, viewProjection, lightViewProjection, shadows);
     SortVisible(view, frustum);
 
-    gl.Enable(GL_DEPTH_TEST);
-    gl.DepthFunc(GL_LEQUAL);
-    gl.FrontFace(GL_CW);
-    gl.CullFace(GL_BACK);
-    gl.Disable(GL_BLEND);
-    gl.DepthMask(GL_TRUE);
+    OpaqueState();
     for (const auto& [depth, item] : _opaque)
         DrawOne(*item, stats);
     if (camera.clearFlags == CameraClearFlags::Skybox) {
         DrawSky(view, settings);
         _scene.Use();
     }
-    gl.Enable(GL_BLEND);
-    gl.DepthMask(GL_FALSE);
+    BlendedState();
     for (const auto& [depth, item] : _blended) {
-        if (item->material->shader == ShaderKind::Additive)
-            gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        else
-            gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        BlendFor(item->material->shader);
         DrawOne(*item, stats);
     }
     if (!world2D.empty()) _pass2D.Draw(world2D, viewProjection, stats);
@@ -241,7 +255,7 @@ Matrix4x4 CameraPass::LightViewProjection(const RenderView& view, const RenderSe
     return lightProjection * lightView;
 }
 
-void CameraPass::DrawShadowMap(const Matrix4x4& lightViewProjection, RenderStats& stats) {
+void CameraPass::BeginShadowMap(const Matrix4x4& lightViewProjection) {
     gl.BindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
     gl.Viewport(0, 0, ShadowMapSize, ShadowMapSize);
     gl.Clear(GL_DEPTH_BUFFER_BIT);
@@ -255,6 +269,16 @@ void CameraPass::DrawShadowMap(const Matrix4x4& lightViewProjection, RenderStats
     gl.PolygonOffset(1.5f, 2.0f);
     _depth.Use();
     gl.UniformMatrix4fv(_depthUniforms.lightViewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+}
+
+void CameraPass::EndShadowMap() {
+    gl.Disable(GL_POLYGON_OFFSET_FILL);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Viewport(_originX, _originY, _width, _height);
+}
+
+void CameraPass::DrawShadowMap(const Matrix4x4& lightViewProjection, RenderStats& stats) {
+    BeginShadowMap(lightViewProjection);
     const Frustum frustum(lightViewProjection);
     for (const DrawItem& item : _items) {
         if (!item.castShadows || item.material->isTransparent()) continue;
@@ -264,9 +288,58 @@ void CameraPass::DrawShadowMap(const Matrix4x4& lightViewProjection, RenderStats
         DrawSubMesh(item.mesh->submeshes[static_cast<size_t>(item.submesh)]);
         ++stats.drawCalls;
     }
-    gl.Disable(GL_POLYGON_OFFSET_FILL);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl.Viewport(_originX, _originY, _width, _height);
+    EndShadowMap();
+}
+
+// The driver turns a shader into machine code for each pipeline state it is drawn in, when a
+// draw first needs it; each costs milliseconds. One tiny triangle in every state the pass uses
+// moves that out of the first frame. Uniform values and geometry do not matter to it, the
+// states, targets and bound textures do, so these draws go through the same state code.
+void CameraPass::WarmUp(int width, int height) {
+    _width = width;
+    _height = height;
+    GLuint vao = 0, vbo = 0;
+    gl.GenVertexArrays(1, &vao);
+    gl.GenBuffers(1, &vbo);
+    gl.BindVertexArray(vao);
+    gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
+    constexpr int N = MeshCache::FloatsPerVertex;
+    std::array<float, 3 * N> corner{};
+    for (int i = 0; i < 3; ++i) {
+        corner[i * N + 0] = i == 1 ? -0.99f : -1.0f;
+        corner[i * N + 1] = i == 2 ? -0.99f : -1.0f;
+        corner[i * N + 2] = 0.5f;
+    }
+    gl.BufferData(GL_ARRAY_BUFFER, sizeof corner, corner.data(), GL_STATIC_DRAW);
+    MeshCache::DescribeVertices();
+    const Matrix4x4 identity(1.0f);
+    const RenderSettings& settings = RenderSettings::Current();
+
+    BeginShadowMap(identity);
+    gl.UniformMatrix4fv(_depthUniforms.model, 1, GL_FALSE, glm::value_ptr(identity));
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    EndShadowMap();
+
+    const RenderView view;
+    SetFrameUniforms(view, settings, identity, identity, ShadowFilter::None);
+    gl.UniformMatrix4fv(_sceneUniforms.model, 1, GL_FALSE, glm::value_ptr(identity));
+    OpaqueState();
+    gl.Disable(GL_CULL_FACE);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    DrawSky(view, settings);
+    _scene.Use();
+    gl.BindVertexArray(vao);
+    BlendedState();
+    for (ShaderKind kind : {ShaderKind::Transparent, ShaderKind::Additive}) {
+        BlendFor(kind);
+        gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    }
+    _pass2D.WarmUp(identity);
+    gl.DepthMask(GL_TRUE);
+    gl.Disable(GL_BLEND);
+    gl.BindVertexArray(0);
+    gl.DeleteBuffers(1, &vbo);
+    gl.DeleteVertexArrays(1, &vao);
 }
 
 void CameraPass::Clear(const Camera& camera) {

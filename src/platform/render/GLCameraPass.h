@@ -35,6 +35,9 @@ public:
     // Draws into the default framebuffer of `width` × `height` pixels.
     void Draw(const RenderModule& world, const Camera& camera, int width, int height, const Layer2D& world2D,
               RenderStats& stats);
+    // Draws once in each pipeline state of Draw into a `width` × `height` default framebuffer,
+    // which is left to be cleared; the 2D pass's world layer included.
+    void WarmUp(int width, int height);
     // Point and spot lights that light one view; clamped to what the shader holds.
     void SetPointLightLimit(int limit);
     // Where that area starts in the framebuffer, in pixels.
@@ -67,6 +70,8 @@ private:
     ShadowFilter ShadowsOf(const RenderSettings& settings) const;
     // The sun's view of a square around what the camera sees, snapped to whole texels.
     Matrix4x4 LightViewProjection(const RenderView& view, const RenderSettings& settings) const;
+    void BeginShadowMap(const Matrix4x4& lightViewProjection);
+    void EndShadowMap();
     void DrawShadowMap(const Matrix4x4& lightViewProjection, RenderStats& stats);
     void Clear(const Camera& camera);
     void SetFrameUniforms(const RenderView& view, const RenderSettings& settings,

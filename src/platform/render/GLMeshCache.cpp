@@ -3,10 +3,18 @@
 #include "platform/render/Mesh.h"
 
 namespace Platform::GLDetail {
-namespace {
-// Position, normal, colour, texture coordinate.
-constexpr int FloatsPerVertex = 12;
-} // namespace
+
+void MeshCache::DescribeVertices() {
+    const GLsizei stride = FloatsPerVertex * sizeof(float);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    gl.EnableVertexAttribArray(3);
+    gl.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+}
 
 MeshCache::~MeshCache() {
     for (auto& [mesh, g] : _meshes)
@@ -33,15 +41,7 @@ void MeshCache::Bind(const Mesh& mesh) {
         gl.BindVertexArray(g.vao);
         gl.BindBuffer(GL_ARRAY_BUFFER, g.vbo);
         gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-        const GLsizei stride = FloatsPerVertex * sizeof(float);
-        gl.EnableVertexAttribArray(0);
-        gl.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-        gl.EnableVertexAttribArray(1);
-        gl.VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-        gl.EnableVertexAttribArray(2);
-        gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-        gl.EnableVertexAttribArray(3);
-        gl.VertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+        DescribeVertices();
     } else {
         gl.BindVertexArray(g.vao);
         gl.BindBuffer(GL_ARRAY_BUFFER, g.vbo);

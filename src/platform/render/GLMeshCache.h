@@ -24,6 +24,11 @@ public:
     // Frees the buffers of meshes destroyed since the last purge.
     void Purge();
 
+    // Interleaved position, normal, colour and texture coordinate.
+    static constexpr int FloatsPerVertex = 12;
+    // Points the bound vertex array's attributes into the bound GL_ARRAY_BUFFER in that layout.
+    static void DescribeVertices();
+
 private:
     struct GpuMesh {
         Ref<Mesh> owner;

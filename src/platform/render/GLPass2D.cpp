@@ -30,20 +30,34 @@ bool Pass2D::Init(std::string& error) {
     gl.EnableVertexAttribArray(2);
     gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
     gl.BindVertexArray(0);
-    const unsigned char white[4] = {255, 255, 255, 255};
-    gl.GenTextures(1, &_white);
-    gl.BindTexture(GL_TEXTURE_2D, _white);
-    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Sampled like a text texture (filtered, sides not powers of two), so plain colours and text
+    // share the driver's shader code instead of each needing their own.
+    std::array<unsigned char, 3 * 3 * 4> white;
+    white.fill(255);
+    _white = UploadTexture(3, 3, white.data());
     return true;
 }
 
-void Pass2D::Draw(const Layer2D& layer, const Matrix4x4& matrix, RenderStats& stats) {
+void Pass2D::BeginState() {
     gl.Enable(GL_BLEND);
     gl.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     gl.Disable(GL_CULL_FACE);
     gl.DepthMask(GL_FALSE);
+}
+
+void Pass2D::WarmUp(const Matrix4x4& matrix) {
+    BeginState();
+    const std::array<Vector3, 4> corner = {Vector3(-1.0f, -1.0f, 0.0f), Vector3(-1.0f, -0.99f, 0.0f),
+                                           Vector3(-0.99f, -0.99f, 0.0f), Vector3(-0.99f, -1.0f, 0.0f)};
+    const std::array<Vector2, 4> uv = {Vector2(0, 0), Vector2(0, 1), Vector2(1, 1), Vector2(1, 0)};
+    AddQuad(corner, uv, Color(1.0f), _white, -1);
+    RenderStats stats;
+    Flush(Layer2D(), matrix, stats);
+    gl.DepthMask(GL_TRUE);
+}
+
+void Pass2D::Draw(const Layer2D& layer, const Matrix4x4& matrix, RenderStats& stats) {
+    BeginState();
     for (const Layer2D::Draw& d : layer.draws()) {
         if (d.kind == Layer2D::Kind::Quad)
             AddImage(layer.quads()[d.index], d.clip);

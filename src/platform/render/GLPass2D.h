@@ -27,6 +27,9 @@ public:
     bool Init(std::string& error);
     // Draws `layer`, whose space `matrix` takes to clip space, into the bound framebuffer.
     void Draw(const Layer2D& layer, const Matrix4x4& matrix, RenderStats& stats);
+    // Draws a pixel-sized quad with `matrix`, in the depth test state the caller set, so the
+    // driver builds its shader code for 2D before the first frame.
+    void WarmUp(const Matrix4x4& matrix);
     // Where the viewport starts in the framebuffer, in pixels: clip rectangles are relative to it.
     void SetOrigin(int x, int y) {
         _originX = x;
@@ -43,6 +46,7 @@ private:
         GLsizei first, count;
     };
 
+    static void BeginState();
     void AddQuad(const std::array<Vector3, 4>& corners, const std::array<Vector2, 4>& uv, const Color& color,
                  GLuint texture, int32_t clip);
     void AddImage(const Quad2D& quad, int32_t clip);
@@ -54,7 +58,7 @@ private:
     Program _program;
     GLint _uMatrix = -1, _uTexture = -1;
     GLuint _vao = 0, _vbo = 0;
-    // Plain colours sample this one white texel.
+    // Plain colours sample this white texture.
     GLuint _white = 0;
     std::vector<Vertex> _vertices;
     std::vector<Batch> _batches;

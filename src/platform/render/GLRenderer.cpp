@@ -61,6 +61,7 @@ public:
     bool SaveScreenshot(const std::string& path, std::string& error) override;
 
 private:
+    void WarmUp();
     void FillSides(const ScreenArea& area);
 
     Window& _window;
@@ -87,7 +88,27 @@ bool GLRenderBackend::Init(std::string& error) {
     const GLubyte* version = gl.GetString(GL_VERSION);
     _device = std::string(renderer ? reinterpret_cast<const char*>(renderer) : "unknown") + " (OpenGL " +
               (version ? reinterpret_cast<const char*>(version) : "?") + ")";
-    return _cameraPass.Init(error) && _pass2D.Init(error);
+    if (!_cameraPass.Init(error) || !_pass2D.Init(error)) return false;
+    WarmUp();
+    return true;
+}
+
+// Part of opening the device, so that no first frame (of the start screen or of a level) waits
+// for the driver to build shader code. Nothing drawn here is ever shown: the drawable is cleared.
+void GLRenderBackend::WarmUp() {
+    const int w = std::max(_window.drawableWidth(), 1);
+    const int h = std::max(_window.drawableHeight(), 1);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl.Viewport(0, 0, w, h);
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.DepthMask(GL_TRUE);
+    _cameraPass.WarmUp(w, h);
+    gl.Disable(GL_DEPTH_TEST);
+    _pass2D.WarmUp(Matrix4x4(1.0f));
+    gl.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The rasteriser's threads and the targets' memory come up now too, not in the first frame.
+    gl.Finish();
 }
 
 void GLRenderBackend::Draw(RenderModule& world, RenderStats& stats) {

@@ -14,7 +14,9 @@ namespace {
 // Text textures no frame has drawn for this long are freed.
 constexpr int64_t TextLifetimeFrames = 300;
 
-GLuint Upload(int width, int height, const unsigned char* rgba) {
+} // namespace
+
+GLuint UploadTexture(int width, int height, const unsigned char* rgba) {
     GLuint id = 0;
     gl.GenTextures(1, &id);
     gl.BindTexture(GL_TEXTURE_2D, id);
@@ -26,8 +28,6 @@ GLuint Upload(int width, int height, const unsigned char* rgba) {
     gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     return id;
 }
-
-} // namespace
 
 size_t TextureCache::TextKeyHash::operator()(const TextKeyView& k) const {
     size_t h = std::hash<std::string_view>()(k.text);
@@ -56,7 +56,7 @@ const Texture* TextureCache::Image(std::string_view path, std::string_view name)
             EngineLog::Error("Sprite " + std::string(name) + ": cannot read " + file + ": " +
                              stbi_failure_reason());
         } else {
-            t.id = Upload(t.width, t.height, data);
+            t.id = UploadTexture(t.width, t.height, data);
             stbi_image_free(data);
         }
         // A file that failed stays failed (id 0) instead of being read again every frame.
@@ -84,7 +84,7 @@ const Texture* TextureCache::Text(std::string_view text, void* font, int pixelSi
                 std::copy_n(static_cast<const unsigned char*>(rgba->pixels) +
                                 static_cast<size_t>(y) * rgba->pitch,
                             row, &packed[static_cast<size_t>(y) * row]);
-            t.id = Upload(t.width, t.height, packed.data());
+            t.id = UploadTexture(t.width, t.height, packed.data());
         }
         if (rgba) SDL_FreeSurface(rgba);
         if (glyphs) SDL_FreeSurface(glyphs);

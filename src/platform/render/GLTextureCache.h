@@ -17,6 +17,9 @@ struct Texture {
     int64_t lastUsed = 0;
 };
 
+// A linearly filtered, edge-clamped RGBA texture of tightly packed rows.
+GLuint UploadTexture(int width, int height, const unsigned char* rgba);
+
 class TextureCache {
 public:
     TextureCache() = default;

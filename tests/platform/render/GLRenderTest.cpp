@@ -96,6 +96,18 @@ TEST_F(GLRender, SunLightsFacingSurfacesAndItsShadowDarkensTheGround) {
     ExpectNear(At(camera.WorldToScreenPoint({0, 0, 0.3f})), {51, 51, 51}, 8, "shadowed ground");
 }
 
+// Opening the device draws in every pipeline state, so the driver has its shader code before
+// the first frame; none of that may show in a frame that clears nothing.
+TEST_F(GLRender, NothingDrawnWhileTheDeviceOpensShowsInTheFirstFrame) {
+    SceneObject& env = engine->scene().CreateObject("Environment");
+    RenderSettings& rs = env.AddComponent<RenderSettings>();
+    rs.skyColor = rs.horizonColor = rs.groundColor = Color(1, 1, 1, 1);
+    AddCamera({0, 0, -5}, {0, 0, 0}).clearFlags = CameraClearFlags::Nothing;
+    Frame();
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 1}, {80, 120}, {159, 239}})
+        ExpectNear(At(x, y), {0, 0, 0}, 0, "cleared when the device opened");
+}
+
 // A point light fades to nothing at its range; a spot light lights only inside its cone.
 TEST_F(GLRender, PointAndSpotLightsReachAsFarAsTheirRangeAndCone) {
     SceneObject& env = engine->scene().CreateObject("Environment");
