@@ -4,6 +4,7 @@
 #include "platform/log/EngineLog.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Platform {
 
@@ -37,6 +38,21 @@ bool Keyframes::Add(float time, const Vector3& value) {
     _times.push_back(time);
     _values.push_back(value);
     _rotations.push_back(Euler(value));
+    if (_rotations.size() > 1) {
+        const Quaternion& from = _rotations[_rotations.size() - 2];
+        Quaternion to = _rotations.back();
+        float cosine = glm::dot(from, to);
+        if (cosine < 0.0f) {
+            to = -to;
+            cosine = -cosine;
+        }
+        Arc arc{to, 0.0f, 0.0f};
+        if (cosine <= 1.0f - glm::epsilon<float>()) {
+            arc.angle = std::acos(cosine);
+            arc.inverseSine = 1.0f / std::sin(arc.angle);
+        }
+        _arcs.push_back(arc);
+    }
     return true;
 }
 
@@ -44,6 +60,7 @@ void Keyframes::Clear() {
     _times.clear();
     _values.clear();
     _rotations.clear();
+    _arcs.clear();
 }
 
 size_t Keyframes::Segment(float t, float& fraction, uint32_t* hint) const {
@@ -77,7 +94,11 @@ Quaternion Keyframes::SampleRotation(float t, uint32_t* hint) const {
     if (_times.empty()) return QuaternionIdentity;
     float f;
     const size_t i = Segment(t, f, hint);
-    return f > 0.0f ? Slerp(_rotations[i], _rotations[i + 1], f) : _rotations[i];
+    if (f <= 0.0f) return _rotations[i];
+    const Quaternion& from = _rotations[i];
+    const Arc& arc = _arcs[i];
+    if (arc.angle == 0.0f) return from * (1.0f - f) + arc.to * f;
+    return (std::sin((1.0f - f) * arc.angle) * from + std::sin(f * arc.angle) * arc.to) * arc.inverseSine;
 }
 
 void FieldCodec<Keyframes>::Read(const Json& j, Keyframes& v, FieldReader& r) {

@@ -562,9 +562,10 @@ void Animator::WritePose() {
         SamplePose(_transition.next, _rotB, _posB);
         const float w =
             _transition.duration > 0.0f ? Mathf::Clamp01(_transition.elapsed / _transition.duration) : 1.0f;
+        // Only what is written below: most bones of a clip only turn.
         for (size_t i = 0; i < _bones.size(); ++i) {
-            _rotA[i] = BlendRotation(_rotA[i], _rotB[i], w);
-            _posA[i] = Lerp(_posA[i], _posB[i], w);
+            if (_bones[i].rotates) _rotA[i] = BlendRotation(_rotA[i], _rotB[i], w);
+            if (_bones[i].moves) _posA[i] = Lerp(_posA[i], _posB[i], w);
         }
     } else {
         SamplePose(_current, _rotA, _posA);
