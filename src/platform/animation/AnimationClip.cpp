@@ -33,6 +33,19 @@ void AnimationClip::DescribeContent(TypeBuilder<AnimationClip>& t) {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// sin of each lane for angles in [0, pi/2], the only ones a slerp between neighbouring keys
+// takes: the series to x^11 is within 6e-8 there, and one vector pass costs a handful of
+// multiplies where two sinf calls cost far more. Sampling runs it for every bone.
+glm::vec4 SinOfArcs(const glm::vec4& x) {
+    const glm::vec4 x2 = x * x;
+    return x * (1.0f +
+                x2 * (-1.0f / 6.0f +
+                      x2 * (1.0f / 120.0f +
+                            x2 * (-1.0f / 5040.0f + x2 * (1.0f / 362880.0f + x2 * (-1.0f / 39916800.0f))))));
+}
+} // namespace
+
 bool Keyframes::Add(float time, const Vector3& value) {
     if (!_times.empty() && time < _times.back()) return false;
     _times.push_back(time);
@@ -98,7 +111,8 @@ Quaternion Keyframes::SampleRotation(float t, uint32_t* hint) const {
     const Quaternion& from = _rotations[i];
     const Arc& arc = _arcs[i];
     if (arc.angle == 0.0f) return from * (1.0f - f) + arc.to * f;
-    return (std::sin((1.0f - f) * arc.angle) * from + std::sin(f * arc.angle) * arc.to) * arc.inverseSine;
+    const glm::vec4 sines = SinOfArcs(glm::vec4((1.0f - f) * arc.angle, f * arc.angle, 0.0f, 0.0f));
+    return (sines.x * from + sines.y * arc.to) * arc.inverseSine;
 }
 
 void FieldCodec<Keyframes>::Read(const Json& j, Keyframes& v, FieldReader& r) {
