@@ -73,7 +73,7 @@ public:
     static void Register(std::type_index type, ComponentType info);
     static const ComponentType* Find(std::type_index type);
     static const ComponentType* Find(std::string_view name);
-    static const ComponentType* Of(const Component& c) { return Find(std::type_index(typeid(c))); }
+    static const ComponentType* Of(const Component& c);
 
     // Registers T with its copy constructor (and its RemapReferences, when it has one).
     template <class T> static void RegisterCopyable(std::string name) {
