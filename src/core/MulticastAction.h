@@ -27,14 +27,15 @@ public:
     MulticastAction(const MulticastAction& other) { CopyLive(other); }
     MulticastAction& operator=(const MulticastAction& other) {
         if (this != &other) {
-            assert(!_raising && "assigning a list while it is raised");
+            assert(!(_state & Raising) && "assigning a list while it is raised");
             _entries.clear();
             _dead = _sweepable = _listed = 0;
+            _state = 0;
             CopyLive(other);
         }
         return *this;
     }
-    ~MulticastAction() { assert(!_raising && "list destroyed while it is raised"); }
+    ~MulticastAction() { assert(!(_state & Raising) && "list destroyed while it is raised"); }
 
     void Add(Listener action) {
         assert(action && "adding an empty action");
@@ -77,12 +78,22 @@ public:
     }
 
     void Invoke(const Args&... args) {
-        // Marks exist only inside a raise (or for entries kept for a channel's `listeners`).
-        // A raise that starts without any calls every entry of its set: what is removed
-        // during it is still called. A raise inside a raise keeps the outer one's bookkeeping.
-        if (_dead > 0 || _raising) [[unlikely]]
-            return InvokeNested(args...);
-        RaiseOutermost(args...);
+        // One word says whether this raise may skip all bookkeeping: no raise running and no
+        // entry marked. Marks exist only inside a raise (or for entries kept for a channel's
+        // `listeners`). A raise that starts without any calls every entry of its set: what is
+        // removed during it is still called.
+        if (_state != 0) [[unlikely]]
+            return InvokeMarked(args...);
+        _state = Raising;
+        try {
+            Call<false>(0, args...);
+        } catch (...) {
+            EndRaise();
+            throw;
+        }
+        // Clears Raising; what is left says that removals made during the raise wait.
+        if ((_state -= Raising) != 0) [[unlikely]]
+            SweepAfterRaise();
     }
     void operator()(const Args&... args) { Invoke(args...); }
 
@@ -109,20 +120,18 @@ private:
         Listener action;
     };
 
-    // Out of line: the common raise stays small where it is inlined.
-    [[gnu::noinline]] void InvokeNested(const Args&... args) {
-        if (!_raising && _sweepable > 0) Sweep();
-        if (_raising) {
+    // A raise inside a raise, or over marked entries. Out of line: the common raise stays
+    // small where it is inlined.
+    [[gnu::noinline]] void InvokeMarked(const Args&... args) {
+        if (_state & Raising) {
+            // A raise inside a raise keeps the outer one's bookkeeping.
             if (_dead > 0) return Call<true>(_removals, args...);
             return Call<false>(0, args...);
         }
-        RaiseOutermost(args...);
-    }
-    // The only raise that marks the list as raised; removals during it are swept after it.
-    void RaiseOutermost(const Args&... args) {
-        _raising = true;
+        if (_sweepable > 0) Sweep();
+        _state |= Raising;
         try {
-            if (_dead > 0) [[unlikely]]
+            if (_dead > 0)
                 Call<true>(_removals, args...);
             else
                 Call<false>(0, args...);
@@ -132,20 +141,29 @@ private:
         }
         EndRaise();
     }
+    // The outermost raise is over: removals made during it are swept now.
     void EndRaise() {
-        _raising = false;
-        if (_sweepable > 0) [[unlikely]]
-            Sweep();
+        _state &= ~Raising;
+        SweepAfterRaise();
+    }
+    void SweepAfterRaise() {
+        if (_sweepable > 0) Sweep();
     }
     template <bool Marked> void Call(uint64_t begun, const Args&... args) {
-        const size_t count = _entries.size();
-        for (size_t i = 0; i < count; ++i) {
-            // Indexed afresh each time: a listener may add to the list (and move it).
-            const Entry& e = _entries[i];
+        const Entry* base = _entries.data();
+        const Entry* end = base + _entries.size();
+        for (const Entry* e = base; e != end; ++e) {
             if constexpr (Marked)
-                if (e.removedAt != 0 && e.removedAt <= begun) continue;
+                if (e->removedAt != 0 && e->removedAt <= begun) continue;
             // The list keeps a callable alive through the raise, so no copy of it is taken.
-            if (!e.action._life.expired()) e.action._thunk(e.action, args...);
+            if (!e->action._life.expired()) e->action._thunk(e->action, args...);
+            // A listener may add to the list and so move it.
+            if (_entries.data() != base) [[unlikely]] {
+                const Entry* moved = _entries.data();
+                e = moved + (e - base);
+                end = moved + (end - base);
+                base = moved;
+            }
         }
     }
 
@@ -176,16 +194,18 @@ private:
     void Kill(Entry& e) {
         e.removedAt = ++_removals;
         ++_dead;
+        _state |= Marked;
         if (!e.listed) ++_sweepable;
     }
     // Sweeps outside raises once half the list is dead, so removal stays cheap on average.
     void MaybeSweep() {
-        if (!_raising && _sweepable > 0 && 2 * _sweepable >= _entries.size()) Sweep();
+        if (!(_state & Raising) && _sweepable > 0 && 2 * _sweepable >= _entries.size()) Sweep();
     }
     void Sweep() {
         std::erase_if(_entries, [](const Entry& e) { return e.removedAt != 0 && !e.listed; });
         _dead -= _sweepable;
         _sweepable = 0;
+        if (_dead == 0) _state &= ~Marked;
     }
     void CopyLive(const MulticastAction& other) {
         _entries.reserve(other.Count());
@@ -201,7 +221,8 @@ private:
     size_t _dead = 0;      // entries out of the invocation list, still stored
     size_t _sweepable = 0; // dead and not listed
     size_t _listed = 0;
-    bool _raising = false;
+    enum : uint8_t { Raising = 1, Marked = 2 }; // Marked: _dead > 0
+    uint8_t _state = 0;
 };
 
 } // namespace Norvane

@@ -4,6 +4,7 @@
 #include "platform/log/EngineLog.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Platform {
 
@@ -32,11 +33,39 @@ void AnimationClip::DescribeContent(TypeBuilder<AnimationClip>& t) {
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// sin of each lane for angles in [0, pi/2], the only ones a slerp between neighbouring keys
+// takes: the series to x^11 is within 6e-8 there, and one vector pass costs a handful of
+// multiplies where two sinf calls cost far more. Sampling runs it for every bone.
+glm::vec4 SinOfArcs(const glm::vec4& x) {
+    const glm::vec4 x2 = x * x;
+    return x * (1.0f +
+                x2 * (-1.0f / 6.0f +
+                      x2 * (1.0f / 120.0f +
+                            x2 * (-1.0f / 5040.0f + x2 * (1.0f / 362880.0f + x2 * (-1.0f / 39916800.0f))))));
+}
+} // namespace
+
 bool Keyframes::Add(float time, const Vector3& value) {
     if (!_times.empty() && time < _times.back()) return false;
     _times.push_back(time);
     _values.push_back(value);
     _rotations.push_back(Euler(value));
+    if (_rotations.size() > 1) {
+        const Quaternion& from = _rotations[_rotations.size() - 2];
+        Quaternion to = _rotations.back();
+        float cosine = glm::dot(from, to);
+        if (cosine < 0.0f) {
+            to = -to;
+            cosine = -cosine;
+        }
+        Arc arc{to, 0.0f, 0.0f};
+        if (cosine <= 1.0f - glm::epsilon<float>()) {
+            arc.angle = std::acos(cosine);
+            arc.inverseSine = 1.0f / std::sin(arc.angle);
+        }
+        _arcs.push_back(arc);
+    }
     return true;
 }
 
@@ -44,6 +73,7 @@ void Keyframes::Clear() {
     _times.clear();
     _values.clear();
     _rotations.clear();
+    _arcs.clear();
 }
 
 size_t Keyframes::Segment(float t, float& fraction, uint32_t* hint) const {
@@ -77,7 +107,12 @@ Quaternion Keyframes::SampleRotation(float t, uint32_t* hint) const {
     if (_times.empty()) return QuaternionIdentity;
     float f;
     const size_t i = Segment(t, f, hint);
-    return f > 0.0f ? Slerp(_rotations[i], _rotations[i + 1], f) : _rotations[i];
+    if (f <= 0.0f) return _rotations[i];
+    const Quaternion& from = _rotations[i];
+    const Arc& arc = _arcs[i];
+    if (arc.angle == 0.0f) return from * (1.0f - f) + arc.to * f;
+    const glm::vec4 sines = SinOfArcs(glm::vec4((1.0f - f) * arc.angle, f * arc.angle, 0.0f, 0.0f));
+    return (sines.x * from + sines.y * arc.to) * arc.inverseSine;
 }
 
 void FieldCodec<Keyframes>::Read(const Json& j, Keyframes& v, FieldReader& r) {

@@ -46,6 +46,15 @@ private:
     std::vector<float> _times;
     std::vector<Vector3> _values;
     std::vector<Quaternion> _rotations; // the values as rotations, computed once
+    // Per pair of neighbouring keys, what a slerp between them works out before the fraction:
+    // the far key on the shorter side, the angle and the reciprocal of its sine (angle 0: the
+    // keys are too close for a slerp and blend linearly, as slerp does then).
+    struct Arc {
+        Quaternion to;
+        float angle;
+        float inverseSine;
+    };
+    std::vector<Arc> _arcs;
 };
 
 struct BoneCurve {

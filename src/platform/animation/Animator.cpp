@@ -433,6 +433,8 @@ void Animator::StartTransition(const AnimatorTransition& t, const BoundTransitio
     const bool interrupt = _transition.active;
     if (interrupt) {
         _snapRot = _rotA;
+        for (Quaternion& q : _snapRot)
+            q = glm::normalize(q);
         _snapPos = _posA;
         _current = _transition.next;
     }
@@ -543,10 +545,11 @@ namespace {
 
 // Poses blend by the normalised lerp the shorter way round, as pose blending usually does: for
 // the angles two poses of a fade differ by it stays within a hair of a slerp (and equals it
-// halfway), at a fraction of the cost.
+// halfway), at a fraction of the cost. The bone's SetLocalRotation normalises, so the blend
+// leaves that to it (a snapshot of a blended pose normalises its own).
 Quaternion BlendRotation(const Quaternion& a, const Quaternion& b, float w) {
     const float toward = glm::dot(a, b) < 0.0f ? -w : w;
-    return glm::normalize(a * (1.0f - w) + b * toward);
+    return a * (1.0f - w) + b * toward;
 }
 
 } // namespace
@@ -562,9 +565,10 @@ void Animator::WritePose() {
         SamplePose(_transition.next, _rotB, _posB);
         const float w =
             _transition.duration > 0.0f ? Mathf::Clamp01(_transition.elapsed / _transition.duration) : 1.0f;
+        // Only what is written below: most bones of a clip only turn.
         for (size_t i = 0; i < _bones.size(); ++i) {
-            _rotA[i] = BlendRotation(_rotA[i], _rotB[i], w);
-            _posA[i] = Lerp(_posA[i], _posB[i], w);
+            if (_bones[i].rotates) _rotA[i] = BlendRotation(_rotA[i], _rotB[i], w);
+            if (_bones[i].moves) _posA[i] = Lerp(_posA[i], _posB[i], w);
         }
     } else {
         SamplePose(_current, _rotA, _posA);

@@ -3,6 +3,7 @@
 // from each type's registered fields; plain C++ types may register their copy constructor.
 #include "platform/scene/Component.h"
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,24 +15,29 @@
 
 namespace Platform {
 
-// Maps originals of a copied hierarchy to their copies: an open-addressed table in one block
-// for the whole copy, where a node-based map took an allocation per object and component.
+// Maps originals of a copied hierarchy to their copies. Each original notes where its pair
+// sits, so neither adding nor looking up hashes or probes; a lookup checks that the pair is
+// really its own, so a note left by an earlier copy (or none) reads as "not copied".
+// One instantiation at a time: a second one would overwrite the notes of the first.
 class CloneContext {
 public:
+    CloneContext() {
+        assert(_open == 0 && "instantiations do not nest");
+        ++_open;
+    }
+    ~CloneContext() { --_open; }
+    CloneContext(const CloneContext&) = delete;
+    CloneContext& operator=(const CloneContext&) = delete;
+
     void Add(const Object& original, Object& copy) {
-        if (2 * (_count + 1) > _slots.size()) Grow(2 * (_count + 1));
-        Pair& slot = _slots[Slot(&original)];
-        if (!slot.original) ++_count;
-        slot = {&original, &copy};
+        original._cloneSlot = static_cast<uint32_t>(_pairs.size());
+        _pairs.push_back({&original, &copy});
     }
-    void Reserve(size_t count) {
-        if (2 * count > _slots.size()) Grow(2 * count);
-    }
+    void Reserve(size_t count) { _pairs.reserve(count); }
     // The copy of `original` when it is inside the copied hierarchy, else `original` itself.
     Object* Remap(Object* original) const {
-        if (_slots.empty()) return original;
-        const Pair& slot = _slots[Slot(original)];
-        return slot.original ? slot.copy : original;
+        const uint32_t i = original->_cloneSlot;
+        return i < _pairs.size() && _pairs[i].original == original ? _pairs[i].copy : original;
     }
     template <class T> Ref<T> Remap(const Ref<T>& ref) const {
         T* target = ref.Get();
@@ -41,28 +47,11 @@ public:
 
 private:
     struct Pair {
-        const Object* original = nullptr;
-        Object* copy = nullptr;
+        const Object* original;
+        Object* copy;
     };
-    // The slot holding `original`, or the empty one where it would go.
-    size_t Slot(const Object* original) const {
-        const size_t mask = _slots.size() - 1;
-        size_t i = (reinterpret_cast<uintptr_t>(original) >> 4) * 0x9E3779B97F4A7C15ull >> 20 & mask;
-        while (_slots[i].original && _slots[i].original != original)
-            i = (i + 1) & mask;
-        return i;
-    }
-    void Grow(size_t atLeast) {
-        size_t size = 16;
-        while (size < atLeast)
-            size *= 2;
-        std::vector<Pair> old(size);
-        old.swap(_slots);
-        for (const Pair& p : old)
-            if (p.original) _slots[Slot(p.original)] = p;
-    }
-    std::vector<Pair> _slots; // a power of two in size, at most half full
-    size_t _count = 0;
+    inline static int _open = 0;
+    std::vector<Pair> _pairs; // in the order the copy added them
 };
 
 struct ComponentType {
@@ -84,7 +73,7 @@ public:
     static void Register(std::type_index type, ComponentType info);
     static const ComponentType* Find(std::type_index type);
     static const ComponentType* Find(std::string_view name);
-    static const ComponentType* Of(const Component& c) { return Find(std::type_index(typeid(c))); }
+    static const ComponentType* Of(const Component& c);
 
     // Registers T with its copy constructor (and its RemapReferences, when it has one).
     template <class T> static void RegisterCopyable(std::string name) {

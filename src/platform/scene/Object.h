@@ -7,6 +7,8 @@
 
 namespace Platform {
 
+class CloneContext;
+
 class Object {
 public:
     explicit Object(std::string name = {});
@@ -28,9 +30,13 @@ protected:
     void MarkDestroyed() { _life.reset(); }
 
 private:
+    friend class CloneContext;
+
     std::string _name;
     std::shared_ptr<const int> _life;
     uint64_t _id;
+    // Where an instantiation in progress keeps this object's copy; checked against it there.
+    mutable uint32_t _cloneSlot = ~0u;
 };
 
 } // namespace Platform

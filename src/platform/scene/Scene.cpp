@@ -222,6 +222,8 @@ SceneObject& Scene::CopyTree(const SceneObject& original, Transform* parent, Clo
     copy._transform.SetLocalPositionAndRotation(ot.localPosition(), ot.localRotation());
     copy._transform.SetLocalScale(ot.localScale());
     ctx.Add(original, copy);
+    copy._components.reserve(original._components.size());
+    copy._transform._children.reserve(ot._children.size());
     for (const auto& c : original._components) {
         const ComponentType* type = ComponentTypes::Of(*c);
         if (!type || !type->clone) {

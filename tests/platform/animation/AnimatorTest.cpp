@@ -288,6 +288,34 @@ TEST(Animator, KeyframesSampleTheSameWithOrWithoutAHint) {
     }
 }
 
+// Between two keys a rotation goes as slerp does: the shorter way round when the keys lie on
+// opposite sides of the 4D sphere, linearly when they are nearly the same, and the arc itself
+// up to the widest turn two neighbouring keys can make.
+TEST(Animator, KeyRotationsFollowTheSlerpBetweenThem) {
+    const struct {
+        const char* name;
+        Vector3 from, to;
+    } cases[] = {
+        {"small turn", {0, 0, 0}, {10, 20, 5}},
+        {"opposite hemispheres", {0, 170, 0}, {0, -170, 0}},
+        {"widest turn", {0, 0, 0}, {0, 180, 0}},
+        {"three axes", {-60, 45, 120}, {30, -80, 10}},
+        {"nearly equal", {10, 10, 10}, {10, 10, 10.0001f}},
+    };
+    for (const auto& c : cases) {
+        Keyframes keys;
+        ASSERT_TRUE(keys.Add(0.0f, c.from));
+        ASSERT_TRUE(keys.Add(1.0f, c.to));
+        for (float t : {0.0f, 0.01f, 0.25f, 0.5f, 0.77f, 0.999f, 1.0f}) {
+            const Quaternion expected = glm::slerp(Euler(c.from), Euler(c.to), t);
+            const Quaternion got = keys.SampleRotation(t);
+            EXPECT_NEAR(glm::length(got), 1.0f, 1e-5f) << c.name << " at " << t;
+            EXPECT_LT(Angle(got, expected), 1e-2f) << c.name << " at " << t;
+            EXPECT_GT(std::fabs(glm::dot(got, expected)), 1.0f - 1e-6f) << c.name << " at " << t;
+        }
+    }
+}
+
 TEST(Animator, BonesAStateDoesNotMoveReturnToRestAndCrossFadesBlend) {
     Character c;
     AnimatorController& g = c.Own<AnimatorController>("G");

@@ -225,6 +225,16 @@ TEST_F(SceneTest, InstantiateCopiesTreeAndRemapsInnerReferences) {
     EXPECT_EQ(copyHead->sceneObject().GetComponent<Recorder>()->other.Get(), &outside);
     EXPECT_FLOAT_EQ(copyHead->position().x, 10.0f);
     EXPECT_FLOAT_EQ(copyHead->position().y, 1.7f);
+
+    // What one copy noted on its originals does not carry into the next: a hierarchy that
+    // points at the head copied before keeps that head, and a second copy maps afresh.
+    SceneObject& pointer = scene.CreateObject("Pointer");
+    pointer.AddComponent<Recorder>("pointer").other = head;
+    scene.CreateObject("Arm", &pointer.transform()).AddComponent<Recorder>("arm");
+    SceneObject& pointerCopy = scene.Instantiate(pointer);
+    EXPECT_EQ(pointerCopy.GetComponent<Recorder>()->other.Get(), &head);
+    SceneObject& again = scene.Instantiate(orig);
+    EXPECT_EQ(again.GetComponent<Recorder>()->other.Get(), &again.transform().Find("Head")->sceneObject());
 }
 
 TEST_F(SceneTest, QueriesFollowHierarchyOrder) {
