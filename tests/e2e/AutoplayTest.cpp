@@ -13,14 +13,6 @@ using namespace E2e;
 
 namespace {
 
-// Line numbers of the log's raises of `name`.
-std::vector<size_t> RaiseLines(const Result& r, const std::string& name) {
-    std::vector<size_t> out;
-    for (size_t i = 0; i < r.events.size(); ++i)
-        if (r.events[i]["event"] == "channel" && r.events[i]["name"] == name) out.push_back(i);
-    return out;
-}
-
 // The result lines without their wall-clock seconds, which no two runs share.
 std::vector<nlohmann::json> Results(const Result& r) {
     std::vector<nlohmann::json> out = r.OfKind("result");
@@ -85,10 +77,10 @@ TEST(Autoplay, ThePerfectBotClearsEveryKindOfLevelInOrder) {
 
         // Start, the group's kills, its clear, ..., the level's completion. A one-frame reaction
         // kills an enemy inside the delay its slow motion waits, so slow motion may never come.
-        const auto start = RaiseLines(r, "OnStart");
-        const auto kills = RaiseLines(r, "OnEnemyKill");
-        const auto clears = RaiseLines(r, "OnTargetGroupClear");
-        const auto complete = RaiseLines(r, "OnLevelComplete");
+        const auto start = r.RaiseLines("OnStart");
+        const auto kills = r.RaiseLines("OnEnemyKill");
+        const auto clears = r.RaiseLines("OnTargetGroupClear");
+        const auto complete = r.RaiseLines("OnLevelComplete");
         ASSERT_EQ(start.size(), 1u) << "the start screen is tapped once";
         ASSERT_EQ(kills.size(), static_cast<size_t>(k.enemies));
         ASSERT_EQ(clears.size(), k.groups);
@@ -106,7 +98,7 @@ TEST(Autoplay, ThePerfectBotClearsEveryKindOfLevelInOrder) {
         EXPECT_EQ(res["heist"], k.heist);
         if (k.heist) {
             // The code typed from the note opens the vault, and the loot is banked.
-            const auto open = RaiseLines(r, "OnVaultOpen");
+            const auto open = r.RaiseLines("OnVaultOpen");
             ASSERT_EQ(open.size(), 1u);
             EXPECT_LT(open[0], complete[0]);
             EXPECT_GT(res["moneyAfter"].get<double>(), res["moneyBefore"].get<double>());
@@ -180,16 +172,16 @@ TEST(Autoplay, ThePausingHintPinnedOnABarrelIsFollowedByATapOnTheBarrel) {
         const Result r =
             Bowman("pinned-hint", "--headless --fast --autoplay --seed 4 --levels 1 " + c.options);
         ASSERT_EQ(r.exitCode, 0) << r.output;
-        const auto step = RaiseLines(r, "OnTutorialBarrelStep");
-        const auto pauses = RaiseLines(r, "OnTutorialPause");
-        const auto resumes = RaiseLines(r, "OnTutorialResume");
+        const auto step = r.RaiseLines("OnTutorialBarrelStep");
+        const auto pauses = r.RaiseLines("OnTutorialPause");
+        const auto resumes = r.RaiseLines("OnTutorialResume");
         ASSERT_EQ(step.size(), 1u) << "the bowman passes the hint's volume once";
         ASSERT_EQ(pauses.size(), 1u);
         ASSERT_EQ(resumes.size(), 1u);
         EXPECT_LT(step[0], pauses[0]);
 
         // The bot's touch ends the pause in its frame, and its arrow flies at the pinned barrel.
-        const auto touches = RaiseLines(r, "OnTouchDown");
+        const auto touches = r.RaiseLines("OnTouchDown");
         const auto touch = std::upper_bound(touches.begin(), touches.end(), pauses[0]);
         ASSERT_NE(touch, touches.end());
         EXPECT_LT(*touch, resumes[0]);
@@ -248,8 +240,8 @@ TEST(Autoplay, EachSkillShootsAsItShould) {
     }
     EXPECT_GT(kills, 0);
     // Reacting in 0.35 s, he sees every encounter in slow motion before his first kill.
-    const auto slow = RaiseLines(casual, "OnSlowMotionStart");
-    const auto killLines = RaiseLines(casual, "OnEnemyKill");
+    const auto slow = casual.RaiseLines("OnSlowMotionStart");
+    const auto killLines = casual.RaiseLines("OnEnemyKill");
     ASSERT_FALSE(killLines.empty());
     ASSERT_FALSE(slow.empty());
     EXPECT_LT(slow[0], killLines.front());

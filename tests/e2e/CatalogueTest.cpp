@@ -23,11 +23,7 @@ using namespace Platform;
 namespace {
 
 int CatalogueSize() {
-    const auto startup =
-        nlohmann::json::parse(ReadAll(fs::path(BOWMAN_SOURCE_DIR) / "content" / "assets" / "startup.json"));
-    for (const auto& asset : startup["assets"])
-        if (asset.contains("_levels")) return static_cast<int>(asset["_levels"].size());
-    return 0;
+    return static_cast<int>(Catalogue().size());
 }
 
 // The catalogue entries whose level holds a shooter, read from the shipped content.

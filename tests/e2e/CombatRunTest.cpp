@@ -24,9 +24,6 @@ template <class Pick> std::vector<size_t> Lines(const Result& r, Pick pick) {
         if (pick(r.events[i])) out.push_back(i);
     return out;
 }
-std::vector<size_t> RaiseLines(const Result& r, const std::string& name) {
-    return Lines(r, [&](const nlohmann::json& e) { return e["event"] == "channel" && e["name"] == name; });
-}
 
 TEST(CombatRun, ScriptedTapsClearTheFirstLevelAndContinueSpawnsTheNext) {
     const fs::path dir = FreshDir("combat");
@@ -43,10 +40,10 @@ TEST(CombatRun, ScriptedTapsClearTheFirstLevelAndContinueSpawnsTheNext) {
 
     // Slow motion starts, the group's kills follow, the last kill clears the group, and the
     // finish completes the level after the last group.
-    const auto slow = RaiseLines(r, "OnSlowMotionStart");
-    const auto kills = RaiseLines(r, "OnEnemyKill");
-    const auto clears = RaiseLines(r, "OnTargetGroupClear");
-    const auto complete = RaiseLines(r, "OnLevelComplete");
+    const auto slow = r.RaiseLines("OnSlowMotionStart");
+    const auto kills = r.RaiseLines("OnEnemyKill");
+    const auto clears = r.RaiseLines("OnTargetGroupClear");
+    const auto complete = r.RaiseLines("OnLevelComplete");
     const auto result = Lines(r, [](const nlohmann::json& e) { return e["event"] == "level"; });
     ASSERT_EQ(kills.size(), 7u);
     ASSERT_EQ(clears.size(), 3u);

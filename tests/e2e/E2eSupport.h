@@ -33,6 +33,13 @@ struct Result {
             if (e["event"] == "channel" && e["name"] == name) out.push_back(e);
         return out;
     }
+    // Where in the log `name` is raised, in order: lines to compare with each other's.
+    std::vector<size_t> RaiseLines(const std::string& name) const {
+        std::vector<size_t> out;
+        for (size_t i = 0; i < events.size(); ++i)
+            if (events[i]["event"] == "channel" && events[i]["name"] == name) out.push_back(i);
+        return out;
+    }
     std::vector<nlohmann::json> OfKind(const std::string& kind) const {
         std::vector<nlohmann::json> out;
         for (const auto& e : events)
@@ -108,28 +115,28 @@ inline std::string ReadAll(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The shipped level catalogue (`_levels` of the startup content), one entry per level in order.
+inline nlohmann::json Catalogue() {
+    const auto startup =
+        nlohmann::json::parse(ReadAll(fs::path(BOWMAN_SOURCE_DIR) / "content" / "assets" / "startup.json"));
+    for (const auto& asset : startup["assets"])
+        if (asset.contains("_levels")) return asset["_levels"];
+    throw std::runtime_error("the startup content has no level catalogue");
+}
+
 // The catalogue entry whose level template is `name` ("Level05"), read from the shipped content so
 // tests keep working as levels are added around theirs.
 inline int CatalogueEntry(const std::string& name) {
-    const auto startup =
-        nlohmann::json::parse(ReadAll(fs::path(BOWMAN_SOURCE_DIR) / "content" / "assets" / "startup.json"));
-    for (const auto& asset : startup["assets"]) {
-        if (!asset.contains("_levels")) continue;
-        const auto& levels = asset["_levels"];
-        for (size_t i = 0; i < levels.size(); ++i)
-            if (levels[i]["template"] == "@" + name) return static_cast<int>(i);
-    }
+    const auto levels = Catalogue();
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (levels[i]["template"] == "@" + name) return static_cast<int>(i);
     throw std::runtime_error("no catalogue entry uses the template " + name);
 }
 
 // The level template at catalogue `entry`, counted round the catalogue's end as the game plays on.
 inline std::string CatalogueTemplate(int entry) {
-    const auto startup =
-        nlohmann::json::parse(ReadAll(fs::path(BOWMAN_SOURCE_DIR) / "content" / "assets" / "startup.json"));
-    for (const auto& asset : startup["assets"])
-        if (asset.contains("_levels"))
-            return asset["_levels"][entry % asset["_levels"].size()]["template"].get<std::string>().substr(1);
-    throw std::runtime_error("the startup content has no level catalogue");
+    const auto levels = Catalogue();
+    return levels[entry % levels.size()]["template"].get<std::string>().substr(1);
 }
 
 // bin/bowman with `args` as its own process, for tests that act on it while it runs; -1 when it

@@ -20,23 +20,6 @@ std::ostream& operator<<(std::ostream& out, const BankLevel& b) {
     return out << b.level;
 }
 
-// Positions in the event log of the raises of `name`.
-std::vector<size_t> Lines(const Result& r, const std::string& name) {
-    std::vector<size_t> out;
-    for (size_t i = 0; i < r.events.size(); ++i)
-        if (r.events[i]["event"] == "channel" && r.events[i]["name"] == name) out.push_back(i);
-    return out;
-}
-
-// The catalogue line of the level template `name`.
-nlohmann::json CatalogueLine(const std::string& name) {
-    const auto startup =
-        nlohmann::json::parse(ReadAll(fs::path(BOWMAN_SOURCE_DIR) / "content" / "assets" / "startup.json"));
-    for (const auto& asset : startup["assets"])
-        if (asset.contains("_levels")) return asset["_levels"][CatalogueEntry(name)];
-    throw std::runtime_error("the startup content has no level catalogue");
-}
-
 class BankLevels : public testing::TestWithParam<BankLevel> {};
 
 TEST_P(BankLevels, ThePerfectBotClearsEachEncounterInOrderAndCompletes) {
@@ -49,9 +32,9 @@ TEST_P(BankLevels, ThePerfectBotClearsEachEncounterInOrderAndCompletes) {
     EXPECT_EQ(results[0]["result"], "complete");
     EXPECT_EQ(results[0]["kills"], b.enemies);
 
-    const auto spawned = Lines(r, "OnLevelSpawned"), start = Lines(r, "OnStart"),
-               slow = Lines(r, "OnSlowMotionStart"), kills = Lines(r, "OnEnemyKill"),
-               clears = Lines(r, "OnTargetGroupClear"), complete = Lines(r, "OnLevelComplete");
+    const auto spawned = r.RaiseLines("OnLevelSpawned"), start = r.RaiseLines("OnStart"),
+               slow = r.RaiseLines("OnSlowMotionStart"), kills = r.RaiseLines("OnEnemyKill"),
+               clears = r.RaiseLines("OnTargetGroupClear"), complete = r.RaiseLines("OnLevelComplete");
     ASSERT_FALSE(spawned.empty());
     ASSERT_EQ(start.size(), 1u);
     ASSERT_EQ(kills.size(), static_cast<size_t>(b.enemies));
@@ -75,14 +58,14 @@ TEST_P(BankLevels, ThePerfectBotClearsEachEncounterInOrderAndCompletes) {
     EXPECT_LT(clears.back(), complete[0]);
     EXPECT_LT(kills.back(), complete[0]);
 
-    const nlohmann::json line = CatalogueLine(b.level);
+    const nlohmann::json line = Catalogue()[CatalogueEntry(b.level)];
     EXPECT_EQ(results[0]["heist"], line["heistLevel"]);
     if (!line["heistLevel"].get<bool>()) {
-        EXPECT_TRUE(Lines(r, "OnVaultOpen").empty());
+        EXPECT_TRUE(r.RaiseLines("OnVaultOpen").empty());
         return;
     }
-    const auto zoom = Lines(r, "OnPinZoom"), open = Lines(r, "OnVaultOpen"), alarm = Lines(r, "OnAlarmStart"),
-               stop = Lines(r, "OnAlarmStop");
+    const auto zoom = r.RaiseLines("OnPinZoom"), open = r.RaiseLines("OnVaultOpen"),
+               alarm = r.RaiseLines("OnAlarmStart"), stop = r.RaiseLines("OnAlarmStop");
     ASSERT_EQ(zoom.size(), 1u);
     ASSERT_EQ(open.size(), 1u);
     ASSERT_EQ(alarm.size(), 1u);

@@ -19,14 +19,6 @@ struct OutdoorLevel {
 
 class OutdoorLevels : public ::testing::TestWithParam<OutdoorLevel> {};
 
-// Positions in the run's channel log of each raise of `name`.
-std::vector<size_t> Positions(const std::vector<nlohmann::json>& log, const std::string& name) {
-    std::vector<size_t> out;
-    for (size_t i = 0; i < log.size(); ++i)
-        if (log[i]["name"] == name) out.push_back(i);
-    return out;
-}
-
 TEST_P(OutdoorLevels, ThePerfectBotClearsEveryGroupInOrderAndCompletesTheLevel) {
     const OutdoorLevel& c = GetParam();
     const Result r = Bowman(std::string("outdoor-") + c.level,
@@ -36,20 +28,17 @@ TEST_P(OutdoorLevels, ThePerfectBotClearsEveryGroupInOrderAndCompletesTheLevel) 
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0]["result"], "complete") << r.output;
 
-    std::vector<nlohmann::json> log;
-    for (const auto& e : r.events)
-        if (e["event"] == "channel") log.push_back(e);
-    const auto spawned = Positions(log, "OnLevelSpawned");
-    const auto slowed = Positions(log, "OnSlowMotionStart");
-    const auto restored = Positions(log, "OnSlowMotionEnd");
-    const auto kills = Positions(log, "OnEnemyKill");
-    const auto clears = Positions(log, "OnTargetGroupClear");
-    const auto complete = Positions(log, "OnLevelComplete");
+    const auto spawned = r.RaiseLines("OnLevelSpawned");
+    const auto slowed = r.RaiseLines("OnSlowMotionStart");
+    const auto restored = r.RaiseLines("OnSlowMotionEnd");
+    const auto kills = r.RaiseLines("OnEnemyKill");
+    const auto clears = r.RaiseLines("OnTargetGroupClear");
+    const auto complete = r.RaiseLines("OnLevelComplete");
     ASSERT_FALSE(spawned.empty());
     ASSERT_EQ(kills.size(), static_cast<size_t>(c.enemies)) << "every enemy of every group falls";
     ASSERT_EQ(clears.size(), static_cast<size_t>(c.groups));
     ASSERT_EQ(complete.size(), 1u);
-    EXPECT_TRUE(Positions(log, "OnLevelFailed").empty());
+    EXPECT_TRUE(r.RaiseLines("OnLevelFailed").empty());
 
     // The level is spawned once before its fights (the next one follows the finish), and each
     // encounter's slow motion is announced within them.

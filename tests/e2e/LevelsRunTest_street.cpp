@@ -19,14 +19,6 @@ std::ostream& operator<<(std::ostream& os, const StreetLevel& l) {
     return os << l.level;
 }
 
-// Lines of the event log at which `name` is raised.
-std::vector<size_t> Lines(const Result& r, const std::string& name) {
-    std::vector<size_t> out;
-    for (size_t i = 0; i < r.events.size(); ++i)
-        if (r.events[i]["event"] == "channel" && r.events[i]["name"] == name) out.push_back(i);
-    return out;
-}
-
 size_t CountBetween(const std::vector<size_t>& lines, size_t from, size_t to) {
     size_t n = 0;
     for (size_t l : lines)
@@ -50,12 +42,12 @@ TEST_P(StreetLevels, ThePerfectBotClearsEachEncounterInTurnAndCompletesTheLevel)
     EXPECT_EQ(results[0]["entry"], entry);
     EXPECT_EQ(results[0]["kills"], l.enemies) << r.output;
 
-    const auto spawned = Lines(r, "OnLevelSpawned");
-    const auto start = Lines(r, "OnStart");
-    const auto kills = Lines(r, "OnEnemyKill");
-    const auto clears = Lines(r, "OnTargetGroupClear");
-    const auto normal = Lines(r, "OnSlowMotionEnd");
-    const auto complete = Lines(r, "OnLevelComplete");
+    const auto spawned = r.RaiseLines("OnLevelSpawned");
+    const auto start = r.RaiseLines("OnStart");
+    const auto kills = r.RaiseLines("OnEnemyKill");
+    const auto clears = r.RaiseLines("OnTargetGroupClear");
+    const auto normal = r.RaiseLines("OnSlowMotionEnd");
+    const auto complete = r.RaiseLines("OnLevelComplete");
     ASSERT_FALSE(spawned.empty());
     ASSERT_EQ(start.size(), 1u);
     ASSERT_EQ(kills.size(), l.enemies);
@@ -85,9 +77,9 @@ TEST_P(StreetLevels, TimeSlowsForAnIdlePlayerAndTheShootersKillHim) {
                "--headless --fast --autoplay=idle --seed 1 --levels 1 --level " + std::to_string(entry));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     // With nobody shooting back, time slows as he walks into the first encounter...
-    const auto slow = Lines(r, "OnSlowMotionStart");
+    const auto slow = r.RaiseLines("OnSlowMotionStart");
     ASSERT_FALSE(slow.empty());
-    EXPECT_LT(Lines(r, "OnStart").at(0), slow[0]);
+    EXPECT_LT(r.RaiseLines("OnStart").at(0), slow[0]);
     const auto results = r.OfKind("result");
     ASSERT_EQ(results.size(), 1u) << r.output;
     if (std::string(l.level) == "Level01") {
@@ -99,7 +91,7 @@ TEST_P(StreetLevels, TimeSlowsForAnIdlePlayerAndTheShootersKillHim) {
     }
     // ...and the shooters kill him.
     EXPECT_EQ(results[0]["result"], "failed");
-    EXPECT_TRUE(Lines(r, "OnLevelComplete").empty());
+    EXPECT_TRUE(r.RaiseLines("OnLevelComplete").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Street, StreetLevels,
