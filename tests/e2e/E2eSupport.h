@@ -1,5 +1,7 @@
 #pragma once
 // Runs bin/bowman in a fresh data directory and reads its output and event log.
+#include "platform/window/Window.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -146,6 +148,16 @@ inline int CatalogueEntry(const std::string& name) {
 inline std::string CatalogueTemplate(int entry) {
     const auto levels = Catalogue();
     return levels[entry % levels.size()]["template"].get<std::string>().substr(1);
+}
+
+// Why no offscreen OpenGL context can be made here, "" when one can: the tests that look at drawn
+// frames skip with it.
+inline std::string WhyNothingDraws() {
+    Platform::WindowSettings probe;
+    probe.offscreen = probe.hidden = true;
+    std::string error;
+    if (Platform::Window::Open(probe, error)) return "";
+    return "no OpenGL context can be created: " + error;
 }
 
 // bin/bowman with `args` as its own process, for tests that act on it while it runs; -1 when it
