@@ -246,7 +246,7 @@ inline void ExpectEncountersInOrder(const Result& r, const EncounterOrder& order
     const auto spawned = at("OnLevelSpawned"), start = at("OnStart"), slowed = at("OnSlowMotionStart"),
                normal = at("OnSlowMotionEnd"), kills = at("OnEnemyKill"), clears = at("OnTargetGroupClear"),
                complete = at("OnLevelComplete");
-    ASSERT_EQ(start.size(), 1u);
+    ASSERT_EQ(start.size(), 1u) << "the start screen is tapped once";
     ASSERT_EQ(kills.size(), order.enemies) << "every enemy of every group falls";
     ASSERT_EQ(clears.size(), order.groups) << "every encounter is met and cleared";
     ASSERT_EQ(complete.size(), 1u);
