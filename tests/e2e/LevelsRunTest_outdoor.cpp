@@ -16,6 +16,10 @@ struct OutdoorLevel {
     bool shooters;     // an idle bowman must lose
 };
 
+std::ostream& operator<<(std::ostream& os, const OutdoorLevel& l) {
+    return os << l.level;
+}
+
 class OutdoorLevels : public ::testing::TestWithParam<OutdoorLevel> {};
 
 TEST_P(OutdoorLevels, ThePerfectBotClearsEveryGroupInOrderAndCompletesTheLevel) {

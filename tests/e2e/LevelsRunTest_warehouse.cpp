@@ -25,7 +25,7 @@ TEST(WarehouseLevels, ThePerfectBotClearsEachEncounterInTurnAndFinishes) {
     for (const WarehouseLevel& l : Levels) {
         SCOPED_TRACE(l.level);
         const Result r = PlayLevel(l.level);
-        // Per encounter: slow motion, its kills, its clear and at once the kill that made it.
+        // Per encounter: slow motion, a kill or more, its clear and at once the kill that made it.
         ASSERT_NO_FATAL_FAILURE(ExpectEncountersInOrder(r, {.groups = l.groups,
                                                             .enemies = l.enemies,
                                                             .fewestPerGroup = 2,
