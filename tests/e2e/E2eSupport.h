@@ -208,7 +208,8 @@ inline Result PlayLevel(const std::string& name, const std::string& bot = "") {
                       LevelOption(name));
 }
 
-// How a won level's encounters follow each other in its log, beyond what every won level shows.
+// The encounters a won level must show in its log: how many, and the checks some settings add to
+// what every won level shows.
 struct EncounterOrder {
     size_t groups = 0;
     size_t enemies = 0;               // every one of them in some group
