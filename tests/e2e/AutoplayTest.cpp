@@ -59,7 +59,7 @@ struct Kind {
     const char* what;
     int entry;
     size_t groups;
-    int enemies;
+    size_t enemies;
     bool heist;
     bool prop; // a barrel or a weight trap in reach of the enemies
 };
@@ -73,26 +73,11 @@ TEST(Autoplay, ThePerfectBotClearsEveryKindOfLevelInOrder) {
         SCOPED_TRACE(k.what);
         const Result r = Bowman("perfect", "--headless --fast --autoplay --seed 4 --levels 1 --level " +
                                                std::to_string(k.entry));
-        ASSERT_EQ(r.exitCode, 0) << r.output;
-
-        // Start, the group's kills, its clear, ..., the level's completion. A one-frame reaction
-        // kills an enemy inside the delay its slow motion waits, so slow motion may never come.
-        const auto start = r.RaiseLines("OnStart");
-        const auto kills = r.RaiseLines("OnEnemyKill");
-        const auto clears = r.RaiseLines("OnTargetGroupClear");
-        const auto complete = r.RaiseLines("OnLevelComplete");
-        ASSERT_EQ(start.size(), 1u) << "the start screen is tapped once";
-        ASSERT_EQ(kills.size(), static_cast<size_t>(k.enemies));
-        ASSERT_EQ(clears.size(), k.groups);
-        ASSERT_EQ(complete.size(), 1u);
-        EXPECT_LT(start[0], kills.front());
-        EXPECT_LT(kills.front(), clears.front());
-        EXPECT_LT(clears.back(), complete[0]);
-
-        const auto results = r.OfKind("result");
-        ASSERT_EQ(results.size(), 1u);
-        const auto& res = results[0];
-        EXPECT_EQ(res["result"], "complete");
+        // A one-frame reaction kills an enemy inside the delay its slow motion waits, so slow motion
+        // may never come.
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectEncountersInOrder(r, {.groups = k.groups, .enemies = k.enemies, .fewestPerGroup = 2}));
+        const nlohmann::json res = r.OfKind("result")[0];
         EXPECT_EQ(res["level"], k.entry);
         EXPECT_EQ(res["entry"], k.entry);
         EXPECT_EQ(res["heist"], k.heist);
@@ -100,15 +85,14 @@ TEST(Autoplay, ThePerfectBotClearsEveryKindOfLevelInOrder) {
             // The code typed from the note opens the vault, and the loot is banked.
             const auto open = r.RaiseLines("OnVaultOpen");
             ASSERT_EQ(open.size(), 1u);
-            EXPECT_LT(open[0], complete[0]);
+            EXPECT_LT(open[0], r.RaiseLines("OnLevelComplete")[0]);
             EXPECT_GT(res["moneyAfter"].get<double>(), res["moneyBefore"].get<double>());
         }
-        // Never more than an arrow an enemy: at the head, or at a prop that takes them.
-        EXPECT_EQ(res["kills"], k.enemies);
-        // (A walking enemy may step out of one arrow's way.)
-        EXPECT_LE(res["shots"].get<int>(), k.enemies + 1);
+        // Never more than an arrow an enemy, at the head or at a prop that takes them (a walking
+        // enemy may step out of one arrow's way).
+        EXPECT_LE(res["shots"].get<size_t>(), k.enemies + 1);
         if (k.prop) {
-            EXPECT_LT(res["headShots"].get<int>(), k.enemies) << "the prop killed someone";
+            EXPECT_LT(res["headShots"].get<size_t>(), k.enemies) << "the prop killed someone";
         } else {
             EXPECT_EQ(res["headShots"], k.enemies);
         }

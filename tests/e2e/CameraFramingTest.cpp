@@ -1,7 +1,6 @@
 // The first level through the follow camera, drawn offscreen: at the start, mid-walk and at the
 // first encounter the player stands inside the middle third of the frame.
 #include "E2eSupport.h"
-#include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -11,13 +10,7 @@ using namespace E2e;
 namespace {
 
 TEST(CameraFraming, ThePlayerStaysInTheMiddleThirdOfTheFirstLevel) {
-    std::string error;
-    {
-        Platform::WindowSettings probe;
-        probe.offscreen = probe.hidden = true;
-        if (!Platform::Window::Open(probe, error))
-            GTEST_SKIP() << "no OpenGL context can be created: " << error;
-    }
+    if (const std::string why = WhyNothingDraws(); !why.empty()) GTEST_SKIP() << why;
     struct Shot {
         const char* name;
         double at;

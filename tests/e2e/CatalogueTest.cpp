@@ -5,7 +5,6 @@
 #include "gameflow/LevelHandler.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/engine/Engine.h"
-#include "platform/window/Window.h"
 
 #include <algorithm>
 #include <atomic>
@@ -52,13 +51,6 @@ std::optional<std::pair<int, int>> Summary(const Result& r, const std::string& s
     std::smatch m;
     if (!std::regex_search(r.output, m, line)) return std::nullopt;
     return std::make_pair(std::stoi(m[1]), std::stoi(m[2]));
-}
-
-bool CanDraw() {
-    WindowSettings probe;
-    probe.offscreen = probe.hidden = true;
-    std::string error;
-    return Window::Open(probe, error) != nullptr;
 }
 
 TEST(Catalogue, ThePerfectBotWinsEveryLevelFirstTry) {
@@ -162,7 +154,7 @@ bool InFrame(const nlohmann::json& point, const nlohmann::json& shot) {
 }
 
 TEST_P(CatalogueLevel, ScreenshotsOfTheStartAndTheFirstEncounterShowThePlayerAndAnEnemy) {
-    if (!CanDraw()) GTEST_SKIP() << "no OpenGL context can be created";
+    if (const std::string why = WhyNothingDraws(); !why.empty()) GTEST_SKIP() << why;
     // When the first encounter begins, from a run without drawing (the same seed plays the same).
     const Result probe = IdleRun("--seconds 60");
     ASSERT_EQ(probe.exitCode, 0) << probe.output;

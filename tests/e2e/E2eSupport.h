@@ -1,11 +1,15 @@
 #pragma once
 // Runs bin/bowman in a fresh data directory and reads its output and event log.
+#include "platform/window/Window.h"
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <signal.h>
@@ -38,6 +42,13 @@ struct Result {
         std::vector<size_t> out;
         for (size_t i = 0; i < events.size(); ++i)
             if (events[i]["event"] == "channel" && events[i]["name"] == name) out.push_back(i);
+        return out;
+    }
+    // The names of all channel raises, in order: positions to compare with each other's.
+    std::vector<std::string> Channels() const {
+        std::vector<std::string> out;
+        for (const auto& e : events)
+            if (e["event"] == "channel") out.push_back(e["name"]);
         return out;
     }
     std::vector<nlohmann::json> OfKind(const std::string& kind) const {
@@ -139,6 +150,16 @@ inline std::string CatalogueTemplate(int entry) {
     return levels[entry % levels.size()]["template"].get<std::string>().substr(1);
 }
 
+// Why no offscreen OpenGL context can be made here, "" when one can: the tests that look at drawn
+// frames skip with it.
+inline std::string WhyNothingDraws() {
+    Platform::WindowSettings probe;
+    probe.offscreen = probe.hidden = true;
+    std::string error;
+    if (Platform::Window::Open(probe, error)) return "";
+    return "no OpenGL context can be created: " + error;
+}
+
 // bin/bowman with `args` as its own process, for tests that act on it while it runs; -1 when it
 // cannot be started.
 inline pid_t StartBowman(const std::vector<std::string>& args) {
@@ -178,6 +199,94 @@ inline std::vector<nlohmann::json> ReadEvents(const fs::path& file) {
 
 inline std::string LevelOption(const std::string& name) {
     return "--level " + std::to_string(CatalogueEntry(name));
+}
+
+// One play of the shipped level `name` by the autoplay bot: the perfect one, or `bot` ("idle").
+inline Result PlayLevel(const std::string& name, const std::string& bot = "") {
+    return Bowman((bot.empty() ? "perfect-" : bot + "-") + name,
+                  "--headless --fast --autoplay" + (bot.empty() ? "" : "=" + bot) + " --seed 1 --levels 1 " +
+                      LevelOption(name));
+}
+
+// The encounters a won level must show in its log: how many, and the checks some settings add to
+// what every won level shows.
+struct EncounterOrder {
+    size_t groups = 0;
+    size_t enemies = 0;               // every one of them in some group
+    size_t fewestPerGroup = 1;        // kills each encounter owns, its clearing kill included
+    bool slowMotionFirst = false;     // each encounter slows time before its first kill
+    bool clearingKillNext = false;    // the channel right after each clear is the kill that made it
+    bool normalTimeAfterEach = false; // time runs normally again between each clear and the next
+};
+
+// Checks the run of one level won in full: started once, then encounter by encounter its kills and
+// its group's clear, the finish last. A clear is raised inside the raise of the kill that makes it,
+// so that kill is logged just after the clear and still belongs to the group.
+inline void ExpectEncountersInOrder(const Result& r, const EncounterOrder& order) {
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto results = r.OfKind("result");
+    ASSERT_EQ(results.size(), 1u) << r.output;
+    EXPECT_EQ(results[0]["result"], "complete");
+    EXPECT_EQ(results[0]["kills"], order.enemies) << r.output;
+    const auto reports = r.OfKind("level");
+    ASSERT_EQ(reports.size(), 1u) << r.output;
+    EXPECT_EQ(reports[0]["result"], "complete");
+
+    const std::vector<std::string> channels = r.Channels();
+    const auto at = [&](const std::string& name) {
+        std::vector<size_t> out;
+        for (size_t i = 0; i < channels.size(); ++i)
+            if (channels[i] == name) out.push_back(i);
+        return out;
+    };
+    // How many of `lines` lie in [from, to).
+    const auto within = [](const std::vector<size_t>& lines, size_t from, size_t to) {
+        return static_cast<size_t>(
+            std::count_if(lines.begin(), lines.end(), [&](size_t l) { return l >= from && l < to; }));
+    };
+    const auto spawned = at("OnLevelSpawned"), start = at("OnStart"), slowed = at("OnSlowMotionStart"),
+               normal = at("OnSlowMotionEnd"), kills = at("OnEnemyKill"), clears = at("OnTargetGroupClear"),
+               complete = at("OnLevelComplete");
+    ASSERT_EQ(start.size(), 1u) << "the start screen is tapped once";
+    ASSERT_EQ(kills.size(), order.enemies) << "every enemy of every group falls";
+    ASSERT_EQ(clears.size(), order.groups) << "every encounter is met and cleared";
+    ASSERT_EQ(complete.size(), 1u);
+    EXPECT_TRUE(at("OnLevelFailed").empty());
+    // The level is spawned before it starts and not again before its finish (the next one follows it).
+    ASSERT_FALSE(spawned.empty());
+    EXPECT_LT(spawned.front(), start[0]);
+    EXPECT_EQ(within(spawned, start[0], complete[0]), 0u);
+    // Time slows only while enemies are left to fight.
+    for (const size_t s : slowed) {
+        EXPECT_GT(s, start[0]);
+        EXPECT_LT(s, kills.back());
+    }
+
+    size_t from = start[0] + 1; // where the next encounter's channels may begin
+    size_t counted = 0;         // kills owned by some encounter
+    for (size_t g = 0; g < order.groups; ++g) {
+        SCOPED_TRACE("encounter " + std::to_string(g + 1));
+        const size_t clear = clears[g], end = clear + 2;
+        const size_t own = within(kills, from, end);
+        EXPECT_GE(own, order.fewestPerGroup);
+        counted += own;
+        if (order.clearingKillNext) {
+            ASSERT_LT(clear + 1, channels.size());
+            ASSERT_EQ(channels[clear + 1], "OnEnemyKill");
+        }
+        if (order.slowMotionFirst && own > 0) {
+            const size_t firstKill = *std::lower_bound(kills.begin(), kills.end(), from);
+            EXPECT_GE(within(slowed, from, firstKill), 1u) << "no slow motion before the first kill";
+        }
+        if (order.normalTimeAfterEach) {
+            const size_t next = g + 1 < order.groups ? clears[g + 1] : complete[0];
+            EXPECT_GE(within(normal, clear + 1, next), 1u) << "no slow-motion end after the clear";
+        }
+        from = end;
+    }
+    EXPECT_EQ(counted, order.enemies) << "every enemy belongs to a group";
+    EXPECT_GT(complete[0], clears.back()) << "the finish comes after the last group";
+    EXPECT_GT(complete[0], kills.back());
 }
 
 } // namespace E2e

@@ -3,7 +3,6 @@
 // at least its catalogue amount.
 #include "E2eSupport.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace E2e;
@@ -13,7 +12,7 @@ namespace {
 struct BankLevel {
     const char* level;
     size_t groups;
-    int enemies;
+    size_t enemies;
 };
 
 std::ostream& operator<<(std::ostream& out, const BankLevel& b) {
@@ -24,42 +23,15 @@ class BankLevels : public testing::TestWithParam<BankLevel> {};
 
 TEST_P(BankLevels, ThePerfectBotClearsEachEncounterInOrderAndCompletes) {
     const BankLevel& b = GetParam();
-    const Result r =
-        Bowman("bank", "--headless --fast --autoplay --seed 1 --levels 1 " + LevelOption(b.level));
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    const auto results = r.OfKind("result");
-    ASSERT_EQ(results.size(), 1u) << r.output;
-    EXPECT_EQ(results[0]["result"], "complete");
-    EXPECT_EQ(results[0]["kills"], b.enemies);
-
-    const auto spawned = r.RaiseLines("OnLevelSpawned"), start = r.RaiseLines("OnStart"),
-               slow = r.RaiseLines("OnSlowMotionStart"), kills = r.RaiseLines("OnEnemyKill"),
-               clears = r.RaiseLines("OnTargetGroupClear"), complete = r.RaiseLines("OnLevelComplete");
-    ASSERT_FALSE(spawned.empty());
-    ASSERT_EQ(start.size(), 1u);
-    ASSERT_EQ(kills.size(), static_cast<size_t>(b.enemies));
-    ASSERT_EQ(clears.size(), b.groups) << "every encounter is met and cleared";
-    ASSERT_EQ(complete.size(), 1u);
-    EXPECT_LT(spawned.front(), start[0]);
-    EXPECT_LT(start[0], kills[0]);
+    const Result r = PlayLevel(b.level);
     // A one-frame reaction kills inside the delay an enemy's slow motion waits, so the perfect
-    // bot may never see it; what comes must come inside the level.
-    for (const size_t s : slow) {
-        EXPECT_GT(s, start[0]);
-        EXPECT_LT(s, complete[0]);
-    }
-    // Each clear follows a kill of its own group, and the level ends after the last.
-    for (size_t g = 0; g < clears.size(); ++g) {
-        const size_t after = g == 0 ? 0 : clears[g - 1];
-        EXPECT_TRUE(
-            std::any_of(kills.begin(), kills.end(), [&](size_t k) { return k > after && k < clears[g]; }))
-            << "group " << g;
-    }
-    EXPECT_LT(clears.back(), complete[0]);
-    EXPECT_LT(kills.back(), complete[0]);
+    // bot may never see it.
+    ASSERT_NO_FATAL_FAILURE(ExpectEncountersInOrder(r, {.groups = b.groups, .enemies = b.enemies}));
+    const nlohmann::json result = r.OfKind("result")[0];
+    const size_t complete = r.RaiseLines("OnLevelComplete")[0];
 
     const nlohmann::json line = Catalogue()[CatalogueEntry(b.level)];
-    EXPECT_EQ(results[0]["heist"], line["heistLevel"]);
+    EXPECT_EQ(result["heist"], line["heistLevel"]);
     if (!line["heistLevel"].get<bool>()) {
         EXPECT_TRUE(r.RaiseLines("OnVaultOpen").empty());
         return;
@@ -73,8 +45,8 @@ TEST_P(BankLevels, ThePerfectBotClearsEachEncounterInOrderAndCompletes) {
     EXPECT_LT(zoom[0], open[0]);
     EXPECT_LT(open[0], alarm[0]);
     EXPECT_LT(alarm[0], stop[0]);
-    EXPECT_LT(stop[0], complete[0]);
-    EXPECT_GE(results[0]["moneyAfter"].get<double>() - results[0]["moneyBefore"].get<double>(),
+    EXPECT_LT(stop[0], complete);
+    EXPECT_GE(result["moneyAfter"].get<double>() - result["moneyBefore"].get<double>(),
               line["heistAmount"].get<double>());
 }
 

@@ -19,62 +19,21 @@ std::ostream& operator<<(std::ostream& os, const StreetLevel& l) {
     return os << l.level;
 }
 
-size_t CountBetween(const std::vector<size_t>& lines, size_t from, size_t to) {
-    size_t n = 0;
-    for (size_t l : lines)
-        if (l > from && l < to) ++n;
-    return n;
-}
-
 class StreetLevels : public ::testing::TestWithParam<StreetLevel> {};
 
 TEST_P(StreetLevels, ThePerfectBotClearsEachEncounterInTurnAndCompletesTheLevel) {
     const StreetLevel& l = GetParam();
-    const int entry = CatalogueEntry(l.level);
-    const Result r =
-        Bowman(std::string("street-") + l.level,
-               "--headless --fast --autoplay --seed 1 --levels 1 --level " + std::to_string(entry));
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-
-    const auto results = r.OfKind("result");
-    ASSERT_EQ(results.size(), 1u) << r.output;
-    EXPECT_EQ(results[0]["result"], "complete");
-    EXPECT_EQ(results[0]["entry"], entry);
-    EXPECT_EQ(results[0]["kills"], l.enemies) << r.output;
-
-    const auto spawned = r.RaiseLines("OnLevelSpawned");
-    const auto start = r.RaiseLines("OnStart");
-    const auto kills = r.RaiseLines("OnEnemyKill");
-    const auto clears = r.RaiseLines("OnTargetGroupClear");
-    const auto normal = r.RaiseLines("OnSlowMotionEnd");
-    const auto complete = r.RaiseLines("OnLevelComplete");
-    ASSERT_FALSE(spawned.empty());
-    ASSERT_EQ(start.size(), 1u);
-    ASSERT_EQ(kills.size(), l.enemies);
-    ASSERT_EQ(clears.size(), l.groups);
-    ASSERT_EQ(complete.size(), 1u);
-    EXPECT_LT(spawned[0], start[0]);
-    // Each group: its kills, its clear, and normal time again before the next group's kills.
-    // (This bot kills inside the delay an enemy waits before slowing time, so time may not slow.)
-    // A clear is raised inside the raise of the kill that makes it, so that kill's line follows it.
-    size_t from = start[0];
-    for (size_t g = 0; g < l.groups; ++g) {
-        SCOPED_TRACE("group " + std::to_string(g + 1));
-        const size_t next = g + 1 < l.groups ? clears[g + 1] : complete[0];
-        EXPECT_GE(CountBetween(kills, from, clears[g] + 2), 1u);
-        EXPECT_GE(CountBetween(normal, clears[g], next), 1u);
-        from = clears[g] + 1;
-    }
-    EXPECT_LE(kills.back(), clears.back() + 1) << "every enemy belongs to a group";
-    EXPECT_LT(kills.back(), complete[0]);
+    const Result r = PlayLevel(l.level);
+    // This bot kills inside the delay an enemy waits before slowing time, so time may not slow; a
+    // cleared group still gives normal time back.
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectEncountersInOrder(r, {.groups = l.groups, .enemies = l.enemies, .normalTimeAfterEach = true}));
+    EXPECT_EQ(r.OfKind("result")[0]["entry"], CatalogueEntry(l.level));
 }
 
 TEST_P(StreetLevels, TimeSlowsForAnIdlePlayerAndTheShootersKillHim) {
     const StreetLevel& l = GetParam();
-    const int entry = CatalogueEntry(l.level);
-    const Result r =
-        Bowman(std::string("street-idle-") + l.level,
-               "--headless --fast --autoplay=idle --seed 1 --levels 1 --level " + std::to_string(entry));
+    const Result r = PlayLevel(l.level, "idle");
     ASSERT_EQ(r.exitCode, 0) << r.output;
     // With nobody shooting back, time slows as he walks into the first encounter...
     const auto slow = r.RaiseLines("OnSlowMotionStart");

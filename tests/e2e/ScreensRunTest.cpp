@@ -2,7 +2,6 @@
 // by its hidden gesture, and the first level from the start screen through the tutorial's hint
 // and the win screen to the next level, with screenshots of what the player reads.
 #include "E2eSupport.h"
-#include "platform/window/Window.h"
 
 #include <algorithm>
 #include <array>
@@ -162,13 +161,7 @@ TEST(ScreensRun, TheFirstLevelTeachesThroughItsHintsThenWinsAndContinuesAndTheTu
 }
 
 TEST(ScreensRun, TheHudTheHintAndTheWinScreenShowTheirTexts) {
-    std::string error;
-    {
-        Platform::WindowSettings probe;
-        probe.offscreen = probe.hidden = true;
-        if (!Platform::Window::Open(probe, error))
-            GTEST_SKIP() << "no OpenGL context can be created: " << error;
-    }
+    if (const std::string why = WhyNothingDraws(); !why.empty()) GTEST_SKIP() << why;
     const fs::path script = WriteFile(FreshDir("shots") / "taps.jsonl", FirstLevelTaps());
     const std::array<int, 3> gold{255, 212, 92}, white{255, 255, 255};
     // Paused on the hint: the level, the money, the hint's caption.

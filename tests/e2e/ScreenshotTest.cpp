@@ -8,7 +8,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIModule.h"
 #include "platform/window/Screen.h"
-#include "platform/window/Window.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -40,12 +39,7 @@ std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 }
 
 TEST(Screenshot, SandboxShowsSkyGroundObjectsAndUIWhereTheCameraSeesThem) {
-    std::string error;
-    {
-        WindowSettings probe;
-        probe.offscreen = probe.hidden = true;
-        if (!Window::Open(probe, error)) GTEST_SKIP() << "no OpenGL context can be created: " << error;
-    }
+    if (const std::string why = WhyNothingDraws(); !why.empty()) GTEST_SKIP() << why;
     const fs::path png = FreshDir("png") / "shot.png";
     const Result r = Bowman("shot", "--headless --scene sandbox --screenshot '" + png.string() + "' --at 0");
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -112,12 +106,7 @@ namespace {
 // Without --headless the game draws every frame, in a window or, with no display, offscreen;
 // F12 saves the frame into the data directory.
 TEST(Screenshot, F12SavesTheDrawnFrameIntoTheDataDirectory) {
-    std::string error;
-    {
-        WindowSettings probe;
-        probe.offscreen = probe.hidden = true;
-        if (!Window::Open(probe, error)) GTEST_SKIP() << "no OpenGL context can be created: " << error;
-    }
+    if (const std::string why = WhyNothingDraws(); !why.empty()) GTEST_SKIP() << why;
     const fs::path dir = FreshDir("f12");
     const fs::path script = WriteFile(dir / "keys.jsonl", "{\"frame\": 10, \"key\": \"F12\"}\n");
     // Offscreen even where there is a display, so no window pops up during the tests.
