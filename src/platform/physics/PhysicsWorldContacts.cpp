@@ -274,15 +274,19 @@ void PhysicsWorld::Impl::DropStaleTriggerCaches() {
 
 void PhysicsWorld::Impl::CountMoves() {
     ++collisionPasses;
-    auto count = [](ObjectInfo& info, const btCollisionObject& o) {
-        if (o.getWorldTransform() == info.seenPose) return;
-        info.seenPose = o.getWorldTransform();
-        ++info.version;
-    };
-    for (Rigidbody* rb : bodies)
-        count(rb->_state->info, *rb->_state->body);
-    for (Collider* c : colliders)
-        if (c->_state->object) count(c->_state->info, *c->_state->object);
+    // Static and trigger objects count their own moves when SyncPoses places them.
+    for (Rigidbody* rb : bodies) {
+        BodyState& st = *rb->_state;
+        const btRigidBody& b = *st.body;
+        const bool awake = b.isActive();
+        // Only what is awake moves (a move wakes what it moves); one that just fell asleep
+        // may still have moved in its last step.
+        if (!awake && !st.countedAwake) continue;
+        st.countedAwake = awake;
+        if (b.getWorldTransform() == st.info.seenPose) continue;
+        st.info.seenPose = b.getWorldTransform();
+        ++st.info.version;
+    }
 }
 
 void PhysicsWorld::Impl::Gather(EventList& out) {
