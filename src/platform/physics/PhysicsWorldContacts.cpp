@@ -298,6 +298,7 @@ void PhysicsWorld::Impl::Gather(EventList& out) {
         if (n == 0) continue;
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
+        const Pair* known = nullptr; // the touching pair this manifold last gave a key for
         for (int i = 0; i < n; ++i) {
             const btManifoldPoint& p = manifold->getContactPoint(i);
             Collider* c0 = ColliderOf(o0, p.m_index0);
@@ -308,6 +309,15 @@ void PhysicsWorld::Impl::Gather(EventList& out) {
             RawContact rc;
             bool swap = false;
             rc.pair = MakePair(c0, c1, trigger, swap);
+            // A pair that was touching already raises nothing and needs no points, only its key
+            // once: resting bodies then cost one entry each in the sort below, not four.
+            if (known && *known == rc.pair) continue;
+            const auto seen = std::lower_bound(pairs.begin(), pairs.end(), rc.pair);
+            if (seen != pairs.end() && *seen == rc.pair) {
+                known = &*seen;
+                raw.push_back(rc);
+                continue;
+            }
             // Where a moving body meets a fixed one, the fixed surface is where they touch;
             // between two moving bodies, halfway through the overlap.
             const bool fixed0 = IsFixed(c0), fixed1 = IsFixed(c1);
