@@ -179,8 +179,12 @@ PhysicsWorld::Impl::Dispatcher::Dispatcher(Impl& i, btCollisionConfiguration* c)
     setNearCallback([](btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
         const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        const ObjectInfo* i0 = InfoOf(o0);
-        const ObjectInfo* i1 = InfoOf(o1);
+        // Only trigger objects carry the flag; it is on the objects Bullet has at hand, so the
+        // many solid pairs need no look at the world's own records.
+        const bool trigger = ((o0->getCollisionFlags() | o1->getCollisionFlags()) &
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+        const ObjectInfo* i0 = trigger ? InfoOf(o0) : nullptr;
+        const ObjectInfo* i1 = trigger ? InfoOf(o1) : nullptr;
         if (i0 && i1 && (i0->kind == ObjectKind::Trigger || i1->kind == ObjectKind::Trigger)) {
             // Not Bullet's test, which skips pairs where both sides sleep: an overlap with what
             // sleeps still holds, and comes from the cache.
