@@ -242,7 +242,7 @@ TEST_F(Attackers, ThePlayerEnteringTheVolumeTurnsAimsAndShootsUnlessDeadOrLocked
         player.transform().SetPosition(at + Vector3(-5, 0, -5)); // inside the 9 m volume, ahead-left
         const size_t before = Bullets().size() + Reports("playerHit").size();
         engine.Advance(3.2f);
-        EXPECT_FALSE(shooter.GetComponent<SphereCollider>()->enabled()) << c.shooter;
+        EXPECT_FALSE(Child(shooter, "Sense").GetComponent<SphereCollider>()->enabled()) << c.shooter;
         const bool turned = std::abs(shooter.transform().eulerAngles().y - yaw) > 5.0f;
         EXPECT_EQ(turned, c.turns) << c.shooter;
         EXPECT_EQ(Bullets().size() + Reports("playerHit").size() > before, c.shoots) << c.shooter;
@@ -312,7 +312,7 @@ class Reach : public Stabbing, public ::testing::WithParamInterface<ReachCase> {
 TEST_P(Reach, APlayerWithinReachIsStruckOnceAndAFartherOneOnlyFollowed) {
     player->transform().SetPosition(GetParam().at);
     engine.Advance(4.0f);
-    EXPECT_FALSE(stabber->GetComponent<SphereCollider>()->enabled());
+    EXPECT_FALSE(Child(*stabber, "Sense").GetComponent<SphereCollider>()->enabled());
     EXPECT_TRUE(Model().GetBool("Aiming"));
     EXPECT_FLOAT_EQ(Health(), GetParam().health) << "one blow per attack";
     EXPECT_TRUE(Faces(player->transform().position()));
@@ -343,7 +343,7 @@ TEST_P(AttackEnd, NeitherFollowsNorStrikes) {
     if (GetParam().stopFirst) stabber->GetComponent<EnemyMeleeAttack>()->Stop();
     player->transform().SetPosition({-5, 0, -5});
     engine.Advance(0.5f);
-    EXPECT_FALSE(stabber->GetComponent<SphereCollider>()->enabled());
+    EXPECT_FALSE(Child(*stabber, "Sense").GetComponent<SphereCollider>()->enabled());
     if (!GetParam().stopFirst) Channel("OnLevelFailed").Invoke();
     EXPECT_FALSE(Model().GetBool("Aiming"));
     const float yaw = stabber->transform().eulerAngles().y;

@@ -56,6 +56,7 @@ TEST_F(WarehouseEnemies, TheAdvancingStabberWalksOnceTheBowmanIsNearAndStopsWhen
 
     SceneObject& bowman = engine.scene().CreateObject("Bowman");
     bowman.SetTag("Player");
+    bowman.SetLayer(Platform::Layers::NameToLayer("Player")); // the only layer an enemy's sense meets
     bowman.transform().SetPosition({0.0f, 0.0f, 0.0f});
     bowman.AddComponent<SphereCollider>().SetIsTrigger(true);
     engine.Advance(1.5f);

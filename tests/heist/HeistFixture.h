@@ -12,6 +12,7 @@
 #include "platform/cameras/VirtualCamera.h"
 #include "platform/content/AssetDatabase.h"
 #include "platform/content/Template.h"
+#include "platform/content/TypeRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/math/Random.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -61,8 +62,12 @@ protected:
         for (const auto& sound : fs::directory_iterator(content / "sounds"))
             fs::copy_file(sound.path(), dir / "sounds" / sound.path().filename());
         std::ofstream(dir / "base.json") << Base;
-        std::ofstream(dir / "game.json") << R"({ "assets": ["base.json", "heist.json", "vault.json",
-            "loot.json", "character_clips.json", "character_controllers.json"] })";
+        // The game's own layers, which the vault's volumes are on.
+        Platform::Json game = Platform::Json::parse(std::ifstream(content / "game.json"));
+        game["assets"] = {"base.json", "heist.json",           "vault.json",
+                          "loot.json", "character_clips.json", "character_controllers.json"};
+        game.erase("scene");
+        std::ofstream(dir / "game.json") << game.dump();
 
         Platform::Screen::SetSize(540, 960);
         Platform::PhysicsWorld::Get();

@@ -55,6 +55,9 @@ struct ObjectInfo {
     btTransform seenPose = btTransform::getIdentity();
 };
 
+// A Transform::changeCount no transform has reached yet: the next look reads the pose.
+inline constexpr uint32_t NotSeen = ~0u;
+
 // A collider's dimensions after its object's scale.
 struct ScaledShape {
     ColliderShape::Kind kind = ColliderShape::Kind::Box;
@@ -83,6 +86,8 @@ struct ColliderState {
     // The transform pose last pushed into `object`.
     Vector3 position{0.0f};
     Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The transform's change counts when its scale and its pose were last read.
+    uint32_t scaleSeen = NotSeen, poseSeen = NotSeen;
     bool warned = false; // about its content
     // `object`'s pose in the last step: where a trigger carried by a body sweeps from.
     btTransform stepPose = btTransform::getIdentity();
@@ -106,6 +111,10 @@ struct BodyState {
     Vector3 lastPosition{0.0f};
     Quaternion lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool hasLast = false;
+    // The transform's change counts when the step and a query's sync last read it.
+    uint32_t stepSeen = NotSeen, querySeen = NotSeen;
+    // Awake when the last collision pass counted moves: a body asleep then and now has not moved.
+    bool countedAwake = false;
     // Bullet's pose when last written into the transform.
     btTransform lastBodyPose = btTransform::getIdentity();
     std::optional<Vector3> movePosition;

@@ -179,8 +179,12 @@ PhysicsWorld::Impl::Dispatcher::Dispatcher(Impl& i, btCollisionConfiguration* c)
     setNearCallback([](btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
         const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-        const ObjectInfo* i0 = InfoOf(o0);
-        const ObjectInfo* i1 = InfoOf(o1);
+        // Only trigger objects carry the flag; it is on the objects Bullet has at hand, so the
+        // many solid pairs need no look at the world's own records.
+        const bool trigger = ((o0->getCollisionFlags() | o1->getCollisionFlags()) &
+                              btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+        const ObjectInfo* i0 = trigger ? InfoOf(o0) : nullptr;
+        const ObjectInfo* i1 = trigger ? InfoOf(o1) : nullptr;
         if (i0 && i1 && (i0->kind == ObjectKind::Trigger || i1->kind == ObjectKind::Trigger)) {
             // Not Bullet's test, which skips pairs where both sides sleep: an overlap with what
             // sleeps still holds, and comes from the cache.
@@ -274,15 +278,19 @@ void PhysicsWorld::Impl::DropStaleTriggerCaches() {
 
 void PhysicsWorld::Impl::CountMoves() {
     ++collisionPasses;
-    auto count = [](ObjectInfo& info, const btCollisionObject& o) {
-        if (o.getWorldTransform() == info.seenPose) return;
-        info.seenPose = o.getWorldTransform();
-        ++info.version;
-    };
-    for (Rigidbody* rb : bodies)
-        count(rb->_state->info, *rb->_state->body);
-    for (Collider* c : colliders)
-        if (c->_state->object) count(c->_state->info, *c->_state->object);
+    // Static and trigger objects count their own moves when SyncPoses places them.
+    for (Rigidbody* rb : bodies) {
+        BodyState& st = *rb->_state;
+        const btRigidBody& b = *st.body;
+        const bool awake = b.isActive();
+        // Only what is awake moves (a move wakes what it moves); one that just fell asleep
+        // may still have moved in its last step.
+        if (!awake && !st.countedAwake) continue;
+        st.countedAwake = awake;
+        if (b.getWorldTransform() == st.info.seenPose) continue;
+        st.info.seenPose = b.getWorldTransform();
+        ++st.info.version;
+    }
 }
 
 void PhysicsWorld::Impl::Gather(EventList& out) {
@@ -294,6 +302,7 @@ void PhysicsWorld::Impl::Gather(EventList& out) {
         if (n == 0) continue;
         const btCollisionObject* o0 = manifold->getBody0();
         const btCollisionObject* o1 = manifold->getBody1();
+        const Pair* known = nullptr; // the touching pair this manifold last gave a key for
         for (int i = 0; i < n; ++i) {
             const btManifoldPoint& p = manifold->getContactPoint(i);
             Collider* c0 = ColliderOf(o0, p.m_index0);
@@ -304,6 +313,15 @@ void PhysicsWorld::Impl::Gather(EventList& out) {
             RawContact rc;
             bool swap = false;
             rc.pair = MakePair(c0, c1, trigger, swap);
+            // A pair that was touching already raises nothing and needs no points, only its key
+            // once: resting bodies then cost one entry each in the sort below, not four.
+            if (known && *known == rc.pair) continue;
+            const auto seen = std::lower_bound(pairs.begin(), pairs.end(), rc.pair);
+            if (seen != pairs.end() && *seen == rc.pair) {
+                known = &*seen;
+                raw.push_back(rc);
+                continue;
+            }
             // Where a moving body meets a fixed one, the fixed surface is where they touch;
             // between two moving bodies, halfway through the overlap.
             const bool fixed0 = IsFixed(c0), fixed1 = IsFixed(c1);

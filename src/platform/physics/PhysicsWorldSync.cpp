@@ -179,6 +179,7 @@ void PhysicsWorld::Impl::Rebuild(Collider& c, Rigidbody* body) {
     RemovePresence(c);
     const Transform& t = c.transform();
     st.scale = t.lossyScale();
+    st.scaleSeen = t.changeCount();
     const ColliderShape shape = c.shape();
     if (!st.warned && !SaneShape(shape)) {
         EngineLog::Warning("Physics: the collider on \"" + c.sceneObject().name() +
@@ -207,6 +208,7 @@ void PhysicsWorld::Impl::Rebuild(Collider& c, Rigidbody* body) {
     st.object->setFriction(0.6f);
     st.position = t.position();
     st.rotation = t.rotation();
+    st.poseSeen = t.changeCount();
     st.object->setWorldTransform(ColliderWorld(st.scaled, st.position, st.rotation));
     st.stepPose = st.object->getWorldTransform();
     if (st.trigger) {
@@ -304,6 +306,7 @@ void PhysicsWorld::Impl::RebuildMass(Rigidbody& rb) {
     bs.lastPosition = bodyPos;
     bs.lastRotation = bodyRot;
     bs.hasLast = true;
+    bs.stepSeen = bt.changeCount();
     ApplyBodySettings(rb);
     if (bs.inWorld) {
         // The cached pairs hold algorithms for the old shape.
@@ -320,7 +323,15 @@ void PhysicsWorld::Impl::DetectChanges() {
     for (Collider* c : colliders) {
         ColliderState& st = *c->_state;
         if (st.dirty) continue;
-        if (c->sceneObject().layer() != st.layer || c->transform().lossyScale() != st.scale) MarkDirty(*c);
+        if (c->sceneObject().layer() != st.layer) {
+            MarkDirty(*c);
+            continue;
+        }
+        const Transform& t = c->transform();
+        if (t.changeCount() == st.scaleSeen) continue;
+        const Vector3 scale = t.lossyScale();
+        st.scaleSeen = t.changeCount();
+        if (scale != st.scale) MarkDirty(*c);
     }
     for (Rigidbody* rb : bodies) {
         BodyState& st = *rb->_state;
@@ -461,13 +472,17 @@ void PhysicsWorld::Impl::SyncPoses(float dt) {
         ColliderState& st = *c->_state;
         if (!st.object) continue;
         const Transform& t = c->transform();
-        const Vector3 p = t.position();
-        const Quaternion q = t.rotation();
-        if (p != st.position || q != st.rotation) {
-            st.position = p;
-            st.rotation = q;
-            st.object->setWorldTransform(ColliderWorld(st.scaled, p, q));
-            world.updateSingleAabb(st.object.get());
+        if (t.changeCount() != st.poseSeen) {
+            const Vector3 p = t.position();
+            const Quaternion q = t.rotation();
+            st.poseSeen = t.changeCount();
+            if (p != st.position || q != st.rotation) {
+                st.position = p;
+                st.rotation = q;
+                st.object->setWorldTransform(ColliderWorld(st.scaled, p, q));
+                world.updateSingleAabb(st.object.get());
+                ++st.info.version; // its trigger pairs test again
+            }
         }
         if (between || !st.trigger || !st.body) continue;
         // A body's trigger moves with it: sweep it for what it passed since the last step.
@@ -480,8 +495,21 @@ void PhysicsWorld::Impl::SyncPoses(float dt) {
         btRigidBody& b = *st.body;
         const Transform& t = rb->transform();
         const bool moveAsked = !between && (st.movePosition || st.moveRotation);
-        const Vector3 p = moveAsked ? st.movePosition.value_or(t.position()) : t.position();
-        const Quaternion q = moveAsked ? st.moveRotation.value_or(t.rotation()) : t.rotation();
+        // Each path reads the transform only when it changed since that path last read it.
+        uint32_t& seen = between ? st.querySeen : st.stepSeen;
+        const bool fresh = moveAsked || st.movedBetween || !st.hasLast || t.changeCount() != seen;
+        if (!fresh && st.kinematic) {
+            // Where the last drive (or teleport) put it.
+            if (!between) st.preVelocity = Vector3(0.0f);
+            continue;
+        }
+        Vector3 p = st.lastPosition;
+        Quaternion q = st.lastRotation;
+        if (fresh) {
+            p = moveAsked ? st.movePosition.value_or(t.position()) : t.position();
+            q = moveAsked ? st.moveRotation.value_or(t.rotation()) : t.rotation();
+            seen = t.changeCount();
+        }
         if (st.kinematic) {
             const btTransform target = ToBt(p, q) * st.principal;
             if (between) {
@@ -549,8 +577,10 @@ void PhysicsWorld::Impl::WriteBack() {
     moved.clear();
     for (Rigidbody* rb : bodies) {
         BodyState& st = *rb->_state;
-        st.stepPose = st.body->getWorldTransform();
         const bool kinematicMove = st.kinematic && (st.movePosition || st.moveRotation);
+        // Asleep through the whole step: Bullet left it where the step started.
+        if (!kinematicMove && !st.countedAwake && !st.body->isActive()) continue;
+        st.stepPose = st.body->getWorldTransform();
         // Not just active ones: a body that fell asleep this step still moved in it.
         if (kinematicMove || (!st.kinematic && !(st.body->getWorldTransform() == st.lastBodyPose))) {
             st.depth = Depth(rb->transform());
@@ -585,6 +615,7 @@ void PhysicsWorld::Impl::WriteBack() {
         BodyState& st = *rb->_state;
         st.lastPosition = rb->transform().position();
         st.lastRotation = rb->transform().rotation();
+        st.stepSeen = rb->transform().changeCount();
         st.hasLast = true;
     }
 }

@@ -11,6 +11,7 @@ namespace Platform {
 void Transform::MarkDirty() {
     if (_dirty) return;
     _dirty = true;
+    ++_changes;
     for (Transform* c : _children)
         c->MarkDirty();
 }
@@ -23,9 +24,11 @@ void Transform::UpdateWorld() const {
         _parent->UpdateWorld();
         _localToWorld = _parent->_localToWorld * local;
         _worldRotation = glm::normalize(_parent->_worldRotation * _localRotation);
+        _worldScale = _parent->_worldScale * _localScale;
     } else {
         _localToWorld = local;
         _worldRotation = _localRotation;
+        _worldScale = _localScale;
     }
     _dirty = false;
 }
@@ -68,7 +71,8 @@ Quaternion Transform::rotation() const {
     return _worldRotation;
 }
 Vector3 Transform::lossyScale() const {
-    return _parent ? _parent->lossyScale() * _localScale : _localScale;
+    UpdateWorld();
+    return _worldScale;
 }
 
 void Transform::SetPosition(const Vector3& p) {

@@ -2,6 +2,7 @@
 // Position, rotation and scale of a scene object in its parent's space, with world accessors.
 #include "platform/math/Math.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -49,6 +50,10 @@ public:
     Vector3 eulerAngles() const { return EulerAngles(rotation()); }
     // Product of the scales up the hierarchy, ignoring skew.
     Vector3 lossyScale() const;
+    // Goes up whenever the world pose or scale may have changed (this transform's or a parent's),
+    // so a system that keeps a copy of them re-reads only on a new count. Read it after reading
+    // the pose: it counts from the last read on.
+    uint32_t changeCount() const { return _changes; }
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& q);
     void SetEulerAngles(const Vector3& degrees) { SetRotation(Euler(degrees)); }
@@ -94,6 +99,8 @@ private:
     Vector3 _localScale{1.0f};
     mutable Matrix4x4 _localToWorld{1.0f};
     mutable Quaternion _worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vector3 _worldScale{1.0f};
+    uint32_t _changes = 0;
     // Invariant: a dirty transform has only dirty descendants.
     mutable bool _dirty = true;
 };

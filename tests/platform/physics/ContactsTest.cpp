@@ -5,6 +5,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <utility>
 
 using namespace Platform;
 using namespace PhysicsTest;
@@ -147,6 +148,38 @@ TEST(Contacts, WhatSleepsInATriggerStaysInsideUntilOneOfThemMoves) {
     engine.Advance(0.5f);
     EXPECT_EQ(crateLog(),
               (std::vector<std::string>{"enter Crate", "exit Crate", "enter Crate", "exit Crate"}));
+}
+
+// The world re-reads a collider only when its transform's change count moves; a parent's move
+// or scale must reach a static trigger whose own transform is never touched.
+TEST(Contacts, StaticTriggerFollowsItsParentsMovesAndScale) {
+    Engine engine;
+    Ground();
+    SceneObject& holder = Make("Holder", {0.0f, 0.0f, 0.0f});
+    SceneObject& volume = Make("Volume", {0.0f, 1.0f, 0.0f}, &holder.transform());
+    AddBox(volume, {2.0f, 2.0f, 2.0f}, true);
+    const Recorder& log = volume.AddComponent<Recorder>();
+    std::vector<Rigidbody*> crates;
+    for (const auto& [name, x] : {std::pair{"Crate", 0.0f}, std::pair{"Far", 2.5f}}) {
+        SceneObject& crate = Make(name, {x, 0.5f, 0.0f});
+        AddBox(crate, {1.0f, 1.0f, 1.0f});
+        crates.push_back(&AddBody(crate));
+    }
+    engine.Advance(3.0f);
+    ASSERT_TRUE(crates[0]->IsSleeping() && crates[1]->IsSleeping());
+    using Log = std::vector<std::string>;
+    EXPECT_EQ(log.log, Log{"enter Crate"});
+    holder.transform().SetPosition({10.0f, 0.0f, 0.0f});
+    engine.Advance(0.1f);
+    EXPECT_EQ(log.log, (Log{"enter Crate", "exit Crate"}));
+    holder.transform().SetPosition({0.0f, 0.0f, 0.0f});
+    engine.Advance(0.1f);
+    EXPECT_EQ(log.log, (Log{"enter Crate", "exit Crate", "enter Crate"}));
+    // Three times as wide, the volume reaches the far crate.
+    holder.transform().SetLocalScale({3.0f, 1.0f, 1.0f});
+    engine.Advance(0.1f);
+    EXPECT_EQ(log.log, (Log{"enter Crate", "exit Crate", "enter Crate", "enter Far"}));
+    EXPECT_TRUE(crates[0]->IsSleeping() && crates[1]->IsSleeping());
 }
 
 TEST(Contacts, StaticColliderInAStaticTriggerRaisesNothing) {

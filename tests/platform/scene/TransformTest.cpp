@@ -1,5 +1,6 @@
 #include "platform/engine/Engine.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Platform;
@@ -66,6 +67,55 @@ TEST_F(TransformTest, ParentingUnderOwnDescendantIsRefused) {
     a.SetParent(&b);
     EXPECT_EQ(a.parent(), nullptr);
     EXPECT_EQ(b.parent(), &a);
+}
+
+// A system that keeps copies of world poses (physics) re-reads a transform only when its count
+// moved: every change up the chain must move it, and reading must not.
+TEST_F(TransformTest, ChangeCountMovesWithEveryWorldChangeAndCachedScaleFollows) {
+    Transform& root = scene.CreateObject("Root").transform();
+    Transform& mid = scene.CreateObject("Mid", &root).transform();
+    Transform& leaf = scene.CreateObject("Leaf", &mid).transform();
+    Transform& other = scene.CreateObject("Other").transform();
+    other.SetLocalScale({3, 3, 3});
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"root moved",
+         [&] {
+             root.SetLocalPosition({1, 2, 3});
+         }},
+        {"root turned", [&] { root.SetLocalRotation(Euler(0, 45, 0)); }},
+        {"mid scaled",
+         [&] {
+             mid.SetLocalScale({2, 1, 1});
+         }},
+        {"mid moved twice before a read",
+         [&] {
+             mid.SetLocalPosition({0, 1, 0});
+             mid.SetLocalPosition({0, 2, 0});
+         }},
+        {"leaf moved",
+         [&] {
+             leaf.SetPosition({4, 0, 0});
+         }},
+        {"mid reparented", [&] { mid.SetParent(&other, false); }},
+    };
+    for (const Case& c : cases) {
+        (void)leaf.position(); // read: the count is taken from here on
+        const uint32_t before = leaf.changeCount();
+        (void)leaf.rotation();
+        (void)leaf.lossyScale();
+        EXPECT_EQ(leaf.changeCount(), before) << c.change << ": reading is no change";
+        c.apply();
+        EXPECT_NE(leaf.changeCount(), before) << c.change;
+        // The cached scale is the product up the chain, as computed afresh.
+        Vector3 product = leaf.localScale();
+        for (const Transform* p = leaf.parent(); p; p = p->parent())
+            product *= p->localScale();
+        ExpectNear(leaf.lossyScale(), product);
+    }
+    ExpectNear(leaf.lossyScale(), {6, 3, 3});
 }
 
 TEST_F(TransformTest, LookAtAndRotateAround) {
