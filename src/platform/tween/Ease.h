@@ -58,19 +58,23 @@ inline constexpr float Pi = 3.14159265358979323846f;
 inline constexpr float BackOvershoot = 1.70158f;
 inline constexpr float ElasticPeriod = 0.3f;
 
+// Picks by comparisons rather than branches: t falls on any arc, so a branch would be
+// mispredicted about every other tween of a pass.
 inline float OutBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
-    if (t < 1.0f / d) return n * t * t;
-    if (t < 2.0f / d) {
-        t -= 1.5f / d;
-        return n * t * t + 0.75f;
-    }
-    if (t < 2.5f / d) {
-        t -= 2.25f / d;
-        return n * t * t + 0.9375f;
-    }
-    t -= 2.625f / d;
-    return n * t * t + 0.984375f;
+    const float centre = t < 1.0f / d ? 0.0f : t < 2.0f / d ? 1.5f / d : t < 2.5f / d ? 2.25f / d : 2.625f / d;
+    const float floor = t < 1.0f / d ? 0.0f : t < 2.0f / d ? 0.75f : t < 2.5f / d ? 0.9375f : 0.984375f;
+    const float u = t - centre;
+    return n * u * u + floor;
+}
+
+// sin(x) for |x| <= pi/2 by its series to x^11, within 6e-8 there: no branches and no call,
+// so a pass over many tweens of one sine ease compiles to straight arithmetic.
+inline float QuarterSine(float x) {
+    const float x2 = x * x;
+    return x * (1.0f + x2 * (-1.0f / 6.0f +
+                             x2 * (1.0f / 120.0f +
+                                   x2 * (-1.0f / 5040.0f + x2 * (1.0f / 362880.0f + x2 * (-1.0f / 39916800.0f))))));
 }
 } // namespace EaseDetail
 
@@ -85,8 +89,11 @@ namespace EaseDetail {
         return t * t;
     case Ease::OutQuad:
         return t * (2.0f - t);
-    case Ease::InOutQuad:
-        return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+    case Ease::InOutQuad: {
+        const float u = t < 0.5f ? t : 1.0f - t;
+        const float half = 2.0f * u * u;
+        return t < 0.5f ? half : 1.0f - half;
+    }
     case Ease::InCubic:
         return t * t * t;
     case Ease::OutCubic: {
@@ -121,11 +128,11 @@ namespace EaseDetail {
         return 16.0f * u * u * u * u * u + 1.0f;
     }
     case Ease::InSine:
-        return 1.0f - std::cos(t * Pi * 0.5f);
+        return 1.0f - QuarterSine((1.0f - t) * Pi * 0.5f);
     case Ease::OutSine:
-        return std::sin(t * Pi * 0.5f);
+        return QuarterSine(t * Pi * 0.5f);
     case Ease::InOutSine:
-        return -0.5f * (std::cos(Pi * t) - 1.0f);
+        return 0.5f + 0.5f * QuarterSine((t - 0.5f) * Pi);
     case Ease::InExpo:
         return t <= 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f));
     case Ease::OutExpo:

@@ -57,6 +57,10 @@ float PunchOffset(float t, int vibrato, float elasticity) {
     if (swing < 0.0f) swing *= elasticity;
     return swing * (1.0f - t);
 }
+float InverseDuration(const Slot& s) {
+    return s.duration > 0.0f && std::isfinite(s.duration) ? 1.0f / s.duration : 0.0f;
+}
+
 // Marks the callback as running, so a handle cannot replace it from inside itself.
 void Call(Slot& s, const InlineFunction<void()>& fn, uint8_t bit) {
     s.calling |= bit;
@@ -66,19 +70,23 @@ void Call(Slot& s, const InlineFunction<void()>& fn, uint8_t bit) {
 
 // Advances one ease's clocks and evaluates the curve for each, with the curve known at compile
 // time: no branch on the ease, and the update streams through packed clocks.
+// A branch on the tween here would be mispredicted often enough to stall the curve's
+// arithmetic, which then costs its full latency: the loop selects by index and multiplies.
 template <Ease E>
-void AdvanceEase(std::vector<Clock>& clocks, float* eased, uint8_t* gates, float scaled, float unscaled) {
-    for (Clock& c : clocks) {
-        c.position += ((c.bits & Clock::Unscaled) ? unscaled : scaled) * c.rate;
-        float t = c.position * c.inverseDuration;
-        if (c.bits & Clock::Backwards) t = 1.0f - t;
-        eased[c.slot] = EaseDetail::EvaluateInline(E, t);
+void AdvanceEase(std::vector<Clock>& clocks, float* __restrict eased, uint8_t* __restrict gates,
+                 const float (&steps)[2]) {
+    for (Clock& clock : clocks) {
+        // A copy: the stores through `gates` (bytes) could otherwise alias the clock.
+        Clock c = clock;
+        c.position += steps[c.unscaled] * c.rate;
+        clock.position = c.position;
+        eased[c.slot] = EaseDetail::EvaluateInline(E, c.origin + c.position * c.slope);
         if (c.position >= c.finishAt) [[unlikely]]
             gates[c.slot] |= Gate::Due;
     }
 }
 
-using EaseAdvancer = void (*)(std::vector<Clock>&, float*, uint8_t*, float, float);
+using EaseAdvancer = void (*)(std::vector<Clock>&, float*, uint8_t*, const float (&)[2]);
 constexpr auto Advancers = []<size_t... I>(std::index_sequence<I...>) {
     return std::array<EaseAdvancer, sizeof...(I)>{&AdvanceEase<static_cast<Ease>(I)>...};
 }(std::make_index_sequence<EaseCount>{});
@@ -222,8 +230,11 @@ void TweenEngine::Sync(Slot& s) {
     if (s.clock == NoClock) return;
     Clock& c = ClockOf(s);
     c.rate = (s.flags & Flag::Paused) ? 0.0f : s.timeScale;
-    c.bits = static_cast<uint8_t>(((s.flags & Flag::Unscaled) ? Clock::Unscaled : 0) |
-                                  (s.loopType == LoopType::Yoyo && (s.cycle & 1) ? Clock::Backwards : 0));
+    c.unscaled = (s.flags & Flag::Unscaled) ? 1 : 0;
+    const bool backwards = s.loopType == LoopType::Yoyo && (s.cycle & 1);
+    const float inverse = InverseDuration(s);
+    c.origin = backwards ? 1.0f : 0.0f;
+    c.slope = backwards ? -inverse : inverse;
 }
 
 void TweenEngine::AddClock(Slot& s) {
@@ -276,8 +287,9 @@ float TweenEngine::Elapsed(const Slot& s) const {
 }
 
 void TweenEngine::AdvanceClocks(float scaled, float unscaled) {
+    const float steps[2] = {scaled, unscaled};
     for (size_t e = 0; e < _clocks.size(); ++e)
-        if (!_clocks[e].empty()) Advancers[e](_clocks[e], _eased.data(), _gates.data(), scaled, unscaled);
+        if (!_clocks[e].empty()) Advancers[e](_clocks[e], _eased.data(), _gates.data(), steps);
 }
 
 void TweenEngine::Update(const TimeState& time) {
@@ -393,9 +405,7 @@ void TweenEngine::Begin(Slot& s) {
     }
     s.duration = std::max(s.duration, 0.0f);
     AddClock(s);
-    Clock& c = ClockOf(s);
-    c.inverseDuration = s.duration > 0.0f && std::isfinite(s.duration) ? 1.0f / s.duration : 0.0f;
-    c.finishAt = s.duration * (1.0f - RelativeSlack) - AbsoluteSlack;
+    ClockOf(s).finishAt = s.duration * (1.0f - RelativeSlack) - AbsoluteSlack;
     Sync(s);
 }
 
@@ -403,7 +413,7 @@ void TweenEngine::Advance(Slot& s, float dt) {
     Clock& c = ClockOf(s);
     c.position += dt;
     if (c.position < c.finishAt) [[likely]] {
-        Apply(s, c.position * c.inverseDuration);
+        Apply(s, c.position * InverseDuration(s));
         Notify(s);
         return;
     }
@@ -511,7 +521,7 @@ void TweenEngine::EndCycles(Slot& s) {
         return;
     }
     const auto done =
-        std::max<int64_t>(1, static_cast<int64_t>(std::floor(c.position * c.inverseDuration + RelativeSlack)));
+        std::max<int64_t>(1, static_cast<int64_t>(std::floor(c.position * InverseDuration(s) + RelativeSlack)));
     if (s.loops >= 0 && s.cycle + done >= s.loops) {
         LandOnEnd(s);
         return;
@@ -520,7 +530,7 @@ void TweenEngine::EndCycles(Slot& s) {
     Shift(s, cycles);
     s.cycle += cycles;
     c.position = std::max(0.0f, c.position - static_cast<float>(cycles) * s.duration);
-    const float t = c.position * c.inverseDuration;
+    const float t = c.position * InverseDuration(s);
     Sync(s);
     Apply(s, t);
     Notify(s);

@@ -82,19 +82,18 @@ struct alignas(64) Record {
 static_assert(sizeof(Record) == 64);
 
 // A started tween's own clock. The clocks of one ease are packed together and advance in one
-// pass that the compiler specialises for that curve.
+// pass that the compiler specialises for that curve; nothing in it branches on the tween.
 struct Clock {
-    enum Bits : uint8_t { Unscaled = 1, Backwards = 2 };
     float position = 0.0f; // seconds into the current cycle
-    float inverseDuration = 0.0f;
+    // t = origin + position * slope: from 1 down on the way back of a yoyo.
+    float origin = 0.0f;
+    float slope = 0.0f;
     float finishAt = 0.0f; // the duration, less what float sums of frame times lose
     float rate = 1.0f;     // the tween's time scale; 0 while paused
     uint32_t slot = 0;
-    uint8_t bits = 0;
+    uint32_t unscaled = 0; // 1: runs on real time
 };
 
-// The engine lends these to path tweens while they run and keeps them, with their capacity,
-// for the next ones: the pool holds no buffer per slot that ever carried a path.
 struct PathBuffers {
     std::vector<Vector3> points; // as given; from the start position once started
     std::vector<float> distances; // along the path to each point
