@@ -58,14 +58,15 @@ inline constexpr float Pi = 3.14159265358979323846f;
 inline constexpr float BackOvershoot = 1.70158f;
 inline constexpr float ElasticPeriod = 0.3f;
 
-// Picks by comparisons rather than branches: t falls on any arc, so a branch would be
-// mispredicted about every other tween of a pass.
+// The arc is picked by counting comparisons, not by branches: over many tweens t falls on
+// any arc, and a branch would be mispredicted about every other time.
 inline float OutBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
-    const float centre = t < 1.0f / d ? 0.0f : t < 2.0f / d ? 1.5f / d : t < 2.5f / d ? 2.25f / d : 2.625f / d;
-    const float floor = t < 1.0f / d ? 0.0f : t < 2.0f / d ? 0.75f : t < 2.5f / d ? 0.9375f : 0.984375f;
-    const float u = t - centre;
-    return n * u * u + floor;
+    constexpr float centres[] = {0.0f, 1.5f / d, 2.25f / d, 2.625f / d};
+    constexpr float floors[] = {0.0f, 0.75f, 0.9375f, 0.984375f};
+    const int arc = int{t >= 1.0f / d} + int{t >= 2.0f / d} + int{t >= 2.5f / d};
+    const float u = t - centres[arc];
+    return n * u * u + floors[arc];
 }
 
 // sin(x) for |x| <= pi/2 by its series to x^11, within 6e-8 there: no branches and no call,
@@ -90,9 +91,11 @@ namespace EaseDetail {
     case Ease::OutQuad:
         return t * (2.0f - t);
     case Ease::InOutQuad: {
-        const float u = t < 0.5f ? t : 1.0f - t;
+        // Both halves from the nearer end, joined without a branch (see OutBounce).
+        const float u = std::min(t, 1.0f - t);
         const float half = 2.0f * u * u;
-        return t < 0.5f ? half : 1.0f - half;
+        const float upper = static_cast<float>(t >= 0.5f);
+        return upper + (1.0f - 2.0f * upper) * half;
     }
     case Ease::InCubic:
         return t * t * t;

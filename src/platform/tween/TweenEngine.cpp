@@ -18,6 +18,7 @@ namespace {
 // stepped by 60 frames of 1/60 s must count as done: ends and delays allow this much.
 constexpr float RelativeSlack = 1e-5f;
 constexpr float AbsoluteSlack = 1e-6f;
+constexpr size_t PrefetchAhead = 8;
 
 TweenEngine* current = nullptr;
 uint32_t nextSerial = 1;
@@ -74,19 +75,21 @@ void Call(Slot& s, const InlineFunction<void()>& fn, uint8_t bit) {
 // arithmetic, which then costs its full latency: the loop selects by index and multiplies.
 template <Ease E>
 void AdvanceEase(std::vector<Clock>& clocks, float* __restrict eased, uint8_t* __restrict gates,
-                 const float (&steps)[2]) {
+                 std::vector<uint32_t>& due, const float (&steps)[2]) {
     for (Clock& clock : clocks) {
         // A copy: the stores through `gates` (bytes) could otherwise alias the clock.
         Clock c = clock;
         c.position += steps[c.unscaled] * c.rate;
         clock.position = c.position;
         eased[c.slot] = EaseDetail::EvaluateInline(E, c.origin + c.position * c.slope);
-        if (c.position >= c.finishAt) [[unlikely]]
+        if (c.position >= c.finishAt) [[unlikely]] {
             gates[c.slot] |= Gate::Due;
+            due.push_back(c.slot);
+        }
     }
 }
 
-using EaseAdvancer = void (*)(std::vector<Clock>&, float*, uint8_t*, const float (&)[2]);
+using EaseAdvancer = void (*)(std::vector<Clock>&, float*, uint8_t*, std::vector<uint32_t>&, const float (&)[2]);
 constexpr auto Advancers = []<size_t... I>(std::index_sequence<I...>) {
     return std::array<EaseAdvancer, sizeof...(I)>{&AdvanceEase<static_cast<Ease>(I)>...};
 }(std::make_index_sequence<EaseCount>{});
@@ -288,8 +291,13 @@ float TweenEngine::Elapsed(const Slot& s) const {
 
 void TweenEngine::AdvanceClocks(float scaled, float unscaled) {
     const float steps[2] = {scaled, unscaled};
+    _due.clear();
     for (size_t e = 0; e < _clocks.size(); ++e)
-        if (!_clocks[e].empty()) Advancers[e](_clocks[e], _eased.data(), _gates.data(), steps);
+        if (!_clocks[e].empty()) Advancers[e](_clocks[e], _eased.data(), _gates.data(), _due, steps);
+    // Ends of cycles are scattered over the pool: their slots are asked for all at once, long
+    // before the write pass reaches them.
+    for (uint32_t index : _due)
+        __builtin_prefetch(&SlotAt(index));
 }
 
 void TweenEngine::Update(const TimeState& time) {
@@ -302,6 +310,8 @@ void TweenEngine::Update(const TimeState& time) {
     const uint32_t* list = _active.data();
     const size_t n = _active.size();
     for (size_t i = 0; i < n; ++i) {
+        // The records are 64 bytes in chunks; the next chunk is not where the prefetcher looks.
+        if (i + PrefetchAhead < n) __builtin_prefetch(&RecordAt(list[i + PrefetchAhead]));
         const uint32_t index = list[i];
         if (_gates[index] != Gate::Ready) [[unlikely]] {
             UpdateSlow(index, scaled, unscaled);

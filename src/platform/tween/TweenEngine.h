@@ -110,7 +110,8 @@ struct PathData {
 inline constexpr uint32_t NoClock = ~0u;
 
 // Everything else about a tween: options, callbacks, the handle's generation.
-struct Slot {
+// The first cache line holds what the end of a cycle reads.
+struct alignas(64) Slot {
     uint32_t generation = 1;
     uint32_t index = 0;
     uint32_t clock = NoClock; // among its ease's clocks, while running
@@ -217,6 +218,7 @@ private:
     std::vector<uint32_t> _incoming; // created during an update
     std::vector<uint8_t> _gates;     // per slot (Gate bits)
     std::vector<float> _eased;       // per slot: this frame's eased value, from the clocks
+    std::vector<uint32_t> _due;      // slots whose clocks passed the end of a cycle this frame
     std::array<std::vector<TweenDetail::Clock>, EaseCount> _clocks; // by ease
     std::vector<std::unique_ptr<TweenDetail::PathBuffers>> _pathBuffers;
     std::vector<TweenDetail::PathBuffers*> _freePathBuffers;
