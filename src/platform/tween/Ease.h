@@ -58,15 +58,16 @@ inline constexpr float Pi = 3.14159265358979323846f;
 inline constexpr float BackOvershoot = 1.70158f;
 inline constexpr float ElasticPeriod = 0.3f;
 
-// The arc is picked by counting comparisons, not by branches: over many tweens t falls on
-// any arc, and a branch would be mispredicted about every other time.
+// The arc is picked by weighing comparisons, not by branches: over many tweens t falls on
+// any arc, and a branch would be mispredicted about every other time. No table either, so a
+// pass over many tweens vectorises.
 inline float OutBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
-    constexpr float centres[] = {0.0f, 1.5f / d, 2.25f / d, 2.625f / d};
-    constexpr float floors[] = {0.0f, 0.75f, 0.9375f, 0.984375f};
-    const int arc = int{t >= 1.0f / d} + int{t >= 2.0f / d} + int{t >= 2.5f / d};
-    const float u = t - centres[arc];
-    return n * u * u + floors[arc];
+    const float second = static_cast<float>(t >= 1.0f / d);
+    const float third = static_cast<float>(t >= 2.0f / d);
+    const float fourth = static_cast<float>(t >= 2.5f / d);
+    const float u = t - (second * (1.5f / d) + third * (0.75f / d) + fourth * (0.375f / d));
+    return n * u * u + (second * 0.75f + third * 0.1875f + fourth * 0.046875f);
 }
 
 // sin(x) for |x| <= pi/2 by its series to x^11, within 6e-8 there: no branches and no call,

@@ -71,28 +71,6 @@ void Call(Slot& s, const InlineFunction<void()>& fn, uint8_t bit) {
 
 // Advances one ease's clocks and evaluates the curve for each, with the curve known at compile
 // time: no branch on the ease, and the update streams through packed clocks.
-// A branch on the tween here would be mispredicted often enough to stall the curve's
-// arithmetic, which then costs its full latency: the loop selects by index and multiplies.
-template <Ease E>
-void AdvanceEase(std::vector<Clock>& clocks, float* __restrict eased, uint8_t* __restrict gates,
-                 std::vector<uint32_t>& due, const float (&steps)[2]) {
-    for (Clock& clock : clocks) {
-        // A copy: the stores through `gates` (bytes) could otherwise alias the clock.
-        Clock c = clock;
-        c.position += steps[c.unscaled] * c.rate;
-        clock.position = c.position;
-        eased[c.slot] = EaseDetail::EvaluateInline(E, c.origin + c.position * c.slope);
-        if (c.position >= c.finishAt) [[unlikely]] {
-            gates[c.slot] |= Gate::Due;
-            due.push_back(c.slot);
-        }
-    }
-}
-
-using EaseAdvancer = void (*)(std::vector<Clock>&, float*, uint8_t*, std::vector<uint32_t>&, const float (&)[2]);
-constexpr auto Advancers = []<size_t... I>(std::index_sequence<I...>) {
-    return std::array<EaseAdvancer, sizeof...(I)>{&AdvanceEase<static_cast<Ease>(I)>...};
-}(std::make_index_sequence<EaseCount>{});
 } // namespace
 
 struct TweenEngine::Chunk {
@@ -130,11 +108,11 @@ Slot& TweenEngine::SlotAt(uint32_t index) const {
 Record& TweenEngine::RecordAt(uint32_t index) const {
     return _chunks[index >> ChunkBits]->records[index & (ChunkSize - 1)];
 }
-Clock& TweenEngine::ClockOf(const Slot& s) {
-    return _clocks[static_cast<size_t>(s.ease)][s.clock];
+ClockSet& TweenEngine::ClocksOf(const Slot& s) {
+    return _clocks[static_cast<size_t>(s.ease)];
 }
-const Clock& TweenEngine::ClockOf(const Slot& s) const {
-    return _clocks[static_cast<size_t>(s.ease)][s.clock];
+float& TweenEngine::Position(const Slot& s) {
+    return ClocksOf(s).position(s.clock);
 }
 
 Slot* TweenEngine::Resolve(const Tween& tween, TweenEngine** owner) {
@@ -231,29 +209,23 @@ void TweenEngine::Sync(Slot& s) {
     if (s.mode != Mode::Lerp || (s.flags & Flag::Notify)) gate |= Gate::Unusual;
     _gates[s.index] = gate;
     if (s.clock == NoClock) return;
-    Clock& c = ClockOf(s);
-    c.rate = (s.flags & Flag::Paused) ? 0.0f : s.timeScale;
-    c.unscaled = (s.flags & Flag::Unscaled) ? 1 : 0;
+    ClockSet& clocks = ClocksOf(s);
+    const float rate = (s.flags & Flag::Paused) ? 0.0f : s.timeScale;
+    const bool unscaled = (s.flags & Flag::Unscaled) != 0;
+    clocks.SetRates(s.clock, unscaled ? 0.0f : rate, unscaled ? rate : 0.0f);
     const bool backwards = s.loopType == LoopType::Yoyo && (s.cycle & 1);
     const float inverse = InverseDuration(s);
-    c.origin = backwards ? 1.0f : 0.0f;
-    c.slope = backwards ? -inverse : inverse;
+    clocks.SetCurve(s.clock, backwards ? 1.0f : 0.0f, backwards ? -inverse : inverse);
 }
 
 void TweenEngine::AddClock(Slot& s) {
-    auto& clocks = _clocks[static_cast<size_t>(s.ease)];
-    s.clock = static_cast<uint32_t>(clocks.size());
-    clocks.push_back(Clock{.slot = s.index});
+    s.clock = ClocksOf(s).Add(s.index);
 }
 
 void TweenEngine::RemoveClock(Slot& s) {
     if (s.clock == NoClock) return;
-    auto& clocks = _clocks[static_cast<size_t>(s.ease)];
-    if (s.clock + 1 != clocks.size()) {
-        clocks[s.clock] = clocks.back();
-        SlotAt(clocks[s.clock].slot).clock = s.clock;
-    }
-    clocks.pop_back();
+    const uint32_t moved = ClocksOf(s).Remove(s.clock);
+    if (moved != s.index) SlotAt(moved).clock = s.clock;
     s.clock = NoClock;
 }
 
@@ -267,11 +239,10 @@ void TweenEngine::SetEase(Slot& s, Ease ease) {
         s.ease = ease;
         return;
     }
-    const Clock moved = ClockOf(s);
+    const ClockSet::State state = ClocksOf(s).Get(s.clock);
     RemoveClock(s);
     s.ease = ease;
-    AddClock(s);
-    ClockOf(s) = moved;
+    s.clock = ClocksOf(s).Add(s.index, state);
 }
 
 void TweenEngine::SetTimeScale(Slot& s, float scale) {
@@ -286,14 +257,15 @@ void TweenEngine::SetLoops(Slot& s, int count, LoopType type) {
 }
 
 float TweenEngine::Elapsed(const Slot& s) const {
-    return s.clock == NoClock ? 0.0f : ClockOf(s).position;
+    return s.clock == NoClock ? 0.0f : _clocks[static_cast<size_t>(s.ease)].Get(s.clock).position;
 }
 
 void TweenEngine::AdvanceClocks(float scaled, float unscaled) {
-    const float steps[2] = {scaled, unscaled};
     _due.clear();
     for (size_t e = 0; e < _clocks.size(); ++e)
-        if (!_clocks[e].empty()) Advancers[e](_clocks[e], _eased.data(), _gates.data(), _due, steps);
+        if (!_clocks[e].empty())
+            _clocks[e].Advance(static_cast<Ease>(e), scaled, unscaled, _eased.data(), _gates.data(), Gate::Due,
+                               _due);
     // Ends of cycles are scattered over the pool: their slots are asked for all at once, long
     // before the write pass reaches them.
     for (uint32_t index : _due)
@@ -415,15 +387,15 @@ void TweenEngine::Begin(Slot& s) {
     }
     s.duration = std::max(s.duration, 0.0f);
     AddClock(s);
-    ClockOf(s).finishAt = s.duration * (1.0f - RelativeSlack) - AbsoluteSlack;
+    ClocksOf(s).finishAt(s.clock) = s.duration * (1.0f - RelativeSlack) - AbsoluteSlack;
     Sync(s);
 }
 
 void TweenEngine::Advance(Slot& s, float dt) {
-    Clock& c = ClockOf(s);
-    c.position += dt;
-    if (c.position < c.finishAt) [[likely]] {
-        Apply(s, c.position * InverseDuration(s));
+    ClockSet& clocks = ClocksOf(s);
+    const float position = clocks.position(s.clock) += dt;
+    if (position < clocks.finishAt(s.clock)) [[likely]] {
+        Apply(s, position * InverseDuration(s));
         Notify(s);
         return;
     }
@@ -524,14 +496,14 @@ void TweenEngine::Shift(Slot& s, int cycles) {
 
 void TweenEngine::EndCycles(Slot& s) {
     _gates[s.index] &= static_cast<uint8_t>(~Gate::Due);
-    Clock& c = ClockOf(s);
-    if (c.finishAt <= 0.0f) {
+    float& position = Position(s);
+    if (ClocksOf(s).finishAt(s.clock) <= 0.0f) {
         // A zero-length tween plays all its loops at once; endless ones end after the first.
         LandOnEnd(s);
         return;
     }
     const auto done =
-        std::max<int64_t>(1, static_cast<int64_t>(std::floor(c.position * InverseDuration(s) + RelativeSlack)));
+        std::max<int64_t>(1, static_cast<int64_t>(std::floor(position * InverseDuration(s) + RelativeSlack)));
     if (s.loops >= 0 && s.cycle + done >= s.loops) {
         LandOnEnd(s);
         return;
@@ -539,8 +511,8 @@ void TweenEngine::EndCycles(Slot& s) {
     const int cycles = static_cast<int>(done);
     Shift(s, cycles);
     s.cycle += cycles;
-    c.position = std::max(0.0f, c.position - static_cast<float>(cycles) * s.duration);
-    const float t = c.position * InverseDuration(s);
+    position = std::max(0.0f, position - static_cast<float>(cycles) * s.duration);
+    const float t = position * InverseDuration(s);
     Sync(s);
     Apply(s, t);
     Notify(s);
@@ -550,7 +522,7 @@ void TweenEngine::LandOnEnd(Slot& s) {
     const int last = s.loops < 0 ? s.cycle : std::max(s.loops, 1) - 1;
     Shift(s, last - s.cycle);
     s.cycle = last;
-    ClockOf(s).position = s.duration;
+    Position(s) = s.duration;
     Sync(s);
     Apply(s, 1.0f);
     // Completing from inside OnUpdate must not run OnUpdate again (nor endlessly).

@@ -6,6 +6,7 @@
 #include "platform/math/Math.h"
 #include "platform/scene/Ref.h"
 #include "platform/time/Time.h"
+#include "platform/tween/Clocks.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/InlineCallable.h"
 
@@ -81,19 +82,8 @@ struct alignas(64) Record {
 };
 static_assert(sizeof(Record) == 64);
 
-// A started tween's own clock. The clocks of one ease are packed together and advance in one
-// pass that the compiler specialises for that curve; nothing in it branches on the tween.
-struct Clock {
-    float position = 0.0f; // seconds into the current cycle
-    // t = origin + position * slope: from 1 down on the way back of a yoyo.
-    float origin = 0.0f;
-    float slope = 0.0f;
-    float finishAt = 0.0f; // the duration, less what float sums of frame times lose
-    float rate = 1.0f;     // the tween's time scale; 0 while paused
-    uint32_t slot = 0;
-    uint32_t unscaled = 0; // 1: runs on real time
-};
-
+// The engine lends these to path tweens while they run and keeps them, with their capacity,
+// for the next ones: the pool holds no buffer per slot that ever carried a path.
 struct PathBuffers {
     std::vector<Vector3> points; // as given; from the start position once started
     std::vector<float> distances; // along the path to each point
@@ -102,8 +92,8 @@ struct PathBuffers {
 struct PathData {
     Transform* transform = nullptr;
     PathBuffers* buffers = nullptr;
-    Vector3 offset{0.0f};         // incremental loops shift the whole path
-    float lookAhead = 0.0f;                  // fraction of the path; 0 keeps the rotation
+    Vector3 offset{0.0f};   // incremental loops shift the whole path
+    float lookAhead = 0.0f; // fraction of the path; 0 keeps the rotation
     Axis lockRotation = Axis::None;
 };
 
@@ -114,7 +104,7 @@ inline constexpr uint32_t NoClock = ~0u;
 struct alignas(64) Slot {
     uint32_t generation = 1;
     uint32_t index = 0;
-    uint32_t clock = NoClock; // among its ease's clocks, while running
+    uint32_t clock = NoClock; // index among its ease's clocks, while running
     Phase phase = Phase::Free;
     uint8_t flags = 0;
     Ease ease = DefaultEase;
@@ -189,8 +179,8 @@ private:
 
     TweenDetail::Slot& SlotAt(uint32_t index) const;
     TweenDetail::Record& RecordAt(uint32_t index) const;
-    TweenDetail::Clock& ClockOf(const TweenDetail::Slot& s);
-    const TweenDetail::Clock& ClockOf(const TweenDetail::Slot& s) const;
+    TweenDetail::ClockSet& ClocksOf(const TweenDetail::Slot& s);
+    float& Position(const TweenDetail::Slot& s);
     void AddClock(TweenDetail::Slot& s);
     void RemoveClock(TweenDetail::Slot& s);
     // The gate and clock bits after a change of phase or options.
@@ -219,7 +209,7 @@ private:
     std::vector<uint8_t> _gates;     // per slot (Gate bits)
     std::vector<float> _eased;       // per slot: this frame's eased value, from the clocks
     std::vector<uint32_t> _due;      // slots whose clocks passed the end of a cycle this frame
-    std::array<std::vector<TweenDetail::Clock>, EaseCount> _clocks; // by ease
+    std::array<TweenDetail::ClockSet, EaseCount> _clocks; // by ease
     std::vector<std::unique_ptr<TweenDetail::PathBuffers>> _pathBuffers;
     std::vector<TweenDetail::PathBuffers*> _freePathBuffers;
     size_t _dead = 0; // dead slots still listed
