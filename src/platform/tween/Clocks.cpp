@@ -21,6 +21,20 @@ void StepAndEase(size_t n, float scaled, float unscaled, float* __restrict posit
     }
 }
 
+// Hands each clock's value to its slot and lists the clocks past the end of their cycle.
+void Scatter(size_t n, const uint32_t* __restrict slots, const float* __restrict values,
+             const float* __restrict position, const float* __restrict finishAt, float* __restrict eased,
+             uint8_t* __restrict gates, uint8_t due, std::vector<uint32_t>& ended) {
+    for (size_t k = 0; k < n; ++k) {
+        const uint32_t slot = slots[k];
+        eased[slot] = values[k];
+        if (position[k] >= finishAt[k]) [[unlikely]] {
+            gates[slot] |= due;
+            ended.push_back(slot);
+        }
+    }
+}
+
 using Stepper = void (*)(size_t, float, float, float*, const float*, const float*, const float*, const float*,
                          float*);
 constexpr auto Steppers = []<size_t... I>(std::index_sequence<I...>) {
@@ -68,14 +82,7 @@ void ClockSet::Advance(Ease ease, float scaled, float unscaled, float* eased, ui
     const size_t n = size();
     Steppers[static_cast<size_t>(ease)](n, scaled, unscaled, _position.data(), _origin.data(), _slope.data(),
                                         _scaledRate.data(), _unscaledRate.data(), _eased.data());
-    for (size_t k = 0; k < n; ++k) {
-        const uint32_t slot = _slot[k];
-        eased[slot] = _eased[k];
-        if (_position[k] >= _finishAt[k]) [[unlikely]] {
-            gates[slot] |= due;
-            ended.push_back(slot);
-        }
-    }
+    Scatter(n, _slot.data(), _eased.data(), _position.data(), _finishAt.data(), eased, gates, due, ended);
 }
 
 } // namespace Platform::TweenDetail

@@ -18,7 +18,6 @@ namespace {
 // stepped by 60 frames of 1/60 s must count as done: ends and delays allow this much.
 constexpr float RelativeSlack = 1e-5f;
 constexpr float AbsoluteSlack = 1e-6f;
-constexpr size_t PrefetchAhead = 8;
 
 TweenEngine* current = nullptr;
 uint32_t nextSerial = 1;
@@ -58,10 +57,6 @@ float PunchOffset(float t, int vibrato, float elasticity) {
     if (swing < 0.0f) swing *= elasticity;
     return swing * (1.0f - t);
 }
-float InverseDuration(const Slot& s) {
-    return s.duration > 0.0f && std::isfinite(s.duration) ? 1.0f / s.duration : 0.0f;
-}
-
 // Marks the callback as running, so a handle cannot replace it from inside itself.
 void Call(Slot& s, const InlineFunction<void()>& fn, uint8_t bit) {
     s.calling |= bit;
@@ -158,6 +153,7 @@ Slot& TweenEngine::Create(Mode mode, float duration) {
     s.clock = NoClock;
     s.delay = 0.0f;
     s.duration = duration;
+    s.inverseDuration = 0.0f;
     s.timeScale = 1.0f;
     s.loops = 1;
     s.cycle = 0;
@@ -214,8 +210,7 @@ void TweenEngine::Sync(Slot& s) {
     const bool unscaled = (s.flags & Flag::Unscaled) != 0;
     clocks.SetRates(s.clock, unscaled ? 0.0f : rate, unscaled ? rate : 0.0f);
     const bool backwards = s.loopType == LoopType::Yoyo && (s.cycle & 1);
-    const float inverse = InverseDuration(s);
-    clocks.SetCurve(s.clock, backwards ? 1.0f : 0.0f, backwards ? -inverse : inverse);
+    clocks.SetCurve(s.clock, backwards ? 1.0f : 0.0f, backwards ? -s.inverseDuration : s.inverseDuration);
 }
 
 void TweenEngine::AddClock(Slot& s) {
@@ -282,8 +277,6 @@ void TweenEngine::Update(const TimeState& time) {
     const uint32_t* list = _active.data();
     const size_t n = _active.size();
     for (size_t i = 0; i < n; ++i) {
-        // The records are 64 bytes in chunks; the next chunk is not where the prefetcher looks.
-        if (i + PrefetchAhead < n) __builtin_prefetch(&RecordAt(list[i + PrefetchAhead]));
         const uint32_t index = list[i];
         if (_gates[index] != Gate::Ready) [[unlikely]] {
             UpdateSlow(index, scaled, unscaled);
@@ -386,6 +379,7 @@ void TweenEngine::Begin(Slot& s) {
         s.duration = speed > 0.0f ? distance / speed : std::numeric_limits<float>::infinity();
     }
     s.duration = std::max(s.duration, 0.0f);
+    s.inverseDuration = s.duration > 0.0f && std::isfinite(s.duration) ? 1.0f / s.duration : 0.0f;
     AddClock(s);
     ClocksOf(s).finishAt(s.clock) = s.duration * (1.0f - RelativeSlack) - AbsoluteSlack;
     Sync(s);
@@ -395,7 +389,7 @@ void TweenEngine::Advance(Slot& s, float dt) {
     ClockSet& clocks = ClocksOf(s);
     const float position = clocks.position(s.clock) += dt;
     if (position < clocks.finishAt(s.clock)) [[likely]] {
-        Apply(s, position * InverseDuration(s));
+        Apply(s, position * s.inverseDuration);
         Notify(s);
         return;
     }
@@ -503,7 +497,7 @@ void TweenEngine::EndCycles(Slot& s) {
         return;
     }
     const auto done =
-        std::max<int64_t>(1, static_cast<int64_t>(std::floor(position * InverseDuration(s) + RelativeSlack)));
+        std::max<int64_t>(1, static_cast<int64_t>(std::floor(position * s.inverseDuration + RelativeSlack)));
     if (s.loops >= 0 && s.cycle + done >= s.loops) {
         LandOnEnd(s);
         return;
@@ -512,7 +506,7 @@ void TweenEngine::EndCycles(Slot& s) {
     Shift(s, cycles);
     s.cycle += cycles;
     position = std::max(0.0f, position - static_cast<float>(cycles) * s.duration);
-    const float t = position * InverseDuration(s);
+    const float t = position * s.inverseDuration;
     Sync(s);
     Apply(s, t);
     Notify(s);

@@ -113,6 +113,7 @@ struct alignas(64) Slot {
     uint8_t calling = 0;   // bits of the callbacks running now (1 update, 2 complete, 4 kill)
     float delay = 0.0f;    // left to wait, on the tween's own clock
     float duration = 0.0f; // seconds per cycle (the speed, before a speed-based tween starts)
+    float inverseDuration = 0.0f; // once started; 0 for no or endless duration
     float timeScale = 1.0f;
     int32_t loops = 1; // cycles in all; -1 forever
     int32_t cycle = 0;
