@@ -68,11 +68,6 @@ void Call(Slot& s, const InlineFunction<void()>& fn, uint8_t bit) {
 // time: no branch on the ease, and the update streams through packed clocks.
 } // namespace
 
-struct TweenEngine::Chunk {
-    Record records[ChunkSize];
-    Slot slots[ChunkSize];
-};
-
 TweenEngine::TweenEngine() : _serial(nextSerial++) {
     LiveEngines().push_back({_serial, this});
 }
@@ -99,9 +94,6 @@ void TweenEngine::SetCurrent(TweenEngine* engine) {
 
 Slot& TweenEngine::SlotAt(uint32_t index) const {
     return _chunks[index >> ChunkBits]->slots[index & (ChunkSize - 1)];
-}
-Record& TweenEngine::RecordAt(uint32_t index) const {
-    return _chunks[index >> ChunkBits]->records[index & (ChunkSize - 1)];
 }
 ClockSet& TweenEngine::ClocksOf(const Slot& s) {
     return _clocks[static_cast<size_t>(s.ease)];
@@ -276,14 +268,14 @@ void TweenEngine::Update(const TimeState& time) {
     // may create one too, which can move _gates and _eased: they are read afresh each time.
     const uint32_t* list = _active.data();
     const size_t n = _active.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n;) {
         const uint32_t index = list[i];
         if (_gates[index] != Gate::Ready) [[unlikely]] {
             UpdateSlow(index, scaled, unscaled);
+            ++i;
             continue;
         }
-        Record& r = RecordAt(index);
-        r.lerp(r, _eased[index]);
+        i += RecordAt(index).lerp(*this, list + i, n - i);
     }
     _updating = false;
     if (!_incoming.empty()) {
@@ -403,7 +395,8 @@ void TweenEngine::Apply(Slot& s, float t) {
 
 void TweenEngine::ApplyEased(Slot& s, float eased) {
     if (s.mode == Mode::Lerp) [[likely]] {
-        s.record->lerp(*s.record, eased);
+        _eased[s.index] = eased;
+        s.record->lerp(*this, &s.index, 1);
         return;
     }
     ApplyOther(s, eased);

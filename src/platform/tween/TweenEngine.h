@@ -21,6 +21,7 @@ namespace Platform {
 class Object;
 class Transform;
 class Tween;
+class TweenEngine;
 
 enum class LoopType : uint8_t {
     Restart,     // every loop runs from the start value again
@@ -66,8 +67,10 @@ enum Gate : uint8_t {
 
 // The values of every tweenable type travel as four floats (a quaternion as x, y, z, w).
 struct Record;
-// start + change * eased, in the value's own type, handed to the setter.
-using Lerper = void (*)(Record& r, float eased);
+// Hands start + change * eased, in the value's own type, to the setter of the tween list[0],
+// and of the ones after it as long as they are plain lerps with the same setter type (the
+// call is then made once per run, and the setter is inlined). Returns how many it wrote.
+using Lerper = size_t (*)(TweenEngine& engine, const uint32_t* list, size_t count);
 using Writer = void (*)(Record& r, Vector4 value);
 using Disposer = void (*)(Record& r);
 using Reader = Vector4 (*)(void* getter);
@@ -165,6 +168,16 @@ public:
     // A path tween's points, in a buffer kept from earlier path tweens.
     void SetPath(TweenDetail::Slot& s, Transform& transform, std::span<const Vector3> points);
 
+    // For the lerps: the record and this frame's eased value of a slot, and whether the tween
+    // in it writes next with `lerp` and nothing else to do.
+    TweenDetail::Record& RecordAt(uint32_t index) const {
+        return _chunks[index >> ChunkBits]->records[index & (ChunkSize - 1)];
+    }
+    float EasedAt(uint32_t index) const { return _eased[index]; }
+    bool Continues(uint32_t index, TweenDetail::Lerper lerp) const {
+        return _gates[index] == TweenDetail::Gate::Ready && RecordAt(index).lerp == lerp;
+    }
+
     // Handle operations (see Tween).
     void Kill(TweenDetail::Slot& s, bool complete);
     void SetFlag(TweenDetail::Slot& s, uint8_t flag, bool on);
@@ -174,12 +187,14 @@ public:
     float Elapsed(const TweenDetail::Slot& s) const;
 
 private:
-    struct Chunk;
     static constexpr uint32_t ChunkBits = 8;
     static constexpr uint32_t ChunkSize = 1u << ChunkBits;
+    struct Chunk {
+        TweenDetail::Record records[ChunkSize];
+        TweenDetail::Slot slots[ChunkSize];
+    };
 
     TweenDetail::Slot& SlotAt(uint32_t index) const;
-    TweenDetail::Record& RecordAt(uint32_t index) const;
     TweenDetail::ClockSet& ClocksOf(const TweenDetail::Slot& s);
     float& Position(const TweenDetail::Slot& s);
     void AddClock(TweenDetail::Slot& s);

@@ -60,10 +60,21 @@ concept Tweenable = requires(const T& t, const Vector4& v) {
 };
 template <class G> using GetterValue = std::remove_cvref_t<std::invoke_result_t<std::decay_t<G>&>>;
 
+template <class T, class D> size_t LerpRun(TweenEngine& engine, const uint32_t* list, size_t count) {
+    size_t k = 0;
+    do {
+        // Read afresh each time: a setter may create tweens, and the pool may grow.
+        const uint32_t index = list[k];
+        Record& r = engine.RecordAt(index);
+        r.setter.By<D>()(Value<T>::Lerp(r.start, r.change, engine.EasedAt(index)));
+    } while (++k < count && engine.Continues(list[k], &LerpRun<T, D>));
+    return k;
+}
+
 template <class T, class S> void SetWriter(Slot& s, S&& setter) {
     using D = std::decay_t<S>;
     s.record->setter.Emplace(std::forward<S>(setter));
-    s.record->lerp = [](Record& r, float t) { r.setter.By<D>()(Value<T>::Lerp(r.start, r.change, t)); };
+    s.record->lerp = &LerpRun<T, D>;
     s.write = [](Record& r, Vector4 v) { r.setter.By<D>()(Value<T>::Unpack(v)); };
     s.dispose = [](Record& r) { r.setter.Destroy<D>(); };
 }
