@@ -39,7 +39,8 @@ using Stepper = void (*)(size_t, float, float, float*, const float*, const float
                          float*);
 constexpr auto Steppers = []<size_t... I>(std::index_sequence<I...>) {
     return std::array<Stepper, sizeof...(I)>{&StepAndEase<static_cast<Ease>(I)>...};
-}(std::make_index_sequence<EaseCount>{});
+}
+(std::make_index_sequence<EaseCount>{});
 
 } // namespace
 

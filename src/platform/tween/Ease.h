@@ -74,9 +74,10 @@ inline float OutBounce(float t) {
 // so a pass over many tweens of one sine ease compiles to straight arithmetic.
 inline float QuarterSine(float x) {
     const float x2 = x * x;
-    return x * (1.0f + x2 * (-1.0f / 6.0f +
-                             x2 * (1.0f / 120.0f +
-                                   x2 * (-1.0f / 5040.0f + x2 * (1.0f / 362880.0f + x2 * (-1.0f / 39916800.0f))))));
+    return x * (1.0f +
+                x2 * (-1.0f / 6.0f +
+                      x2 * (1.0f / 120.0f +
+                            x2 * (-1.0f / 5040.0f + x2 * (1.0f / 362880.0f + x2 * (-1.0f / 39916800.0f))))));
 }
 } // namespace EaseDetail
 

@@ -74,7 +74,8 @@ private:
     // A callback is not replaced while it runs (its captures would die under it).
     template <class F>
     Tween& SetCallback(InlineFunction<void()> TweenDetail::Slot::*member, uint8_t bit, F&& fn) {
-        if (auto* s = TweenEngine::Resolve(*this); s && !(s->calling & bit)) (s->*member).Set(std::forward<F>(fn));
+        if (auto* s = TweenEngine::Resolve(*this); s && !(s->calling & bit))
+            (s->*member).Set(std::forward<F>(fn));
         return *this;
     }
 

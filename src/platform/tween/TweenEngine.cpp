@@ -108,7 +108,8 @@ Slot* TweenEngine::Resolve(const Tween& tween, TweenEngine** owner) {
         if (serial != tween._engine) continue;
         if (tween._index >= engine->_chunks.size() * ChunkSize) return nullptr;
         Slot& s = engine->SlotAt(tween._index);
-        bool live = s.generation == tween._generation && (s.phase == Phase::Pending || s.phase == Phase::Running);
+        bool live =
+            s.generation == tween._generation && (s.phase == Phase::Pending || s.phase == Phase::Running);
         if (!live) return nullptr;
         if (owner) *owner = engine;
         return &s;
@@ -251,8 +252,8 @@ void TweenEngine::AdvanceClocks(float scaled, float unscaled) {
     _due.clear();
     for (size_t e = 0; e < _clocks.size(); ++e)
         if (!_clocks[e].empty())
-            _clocks[e].Advance(static_cast<Ease>(e), scaled, unscaled, _eased.data(), _gates.data(), Gate::Due,
-                               _due);
+            _clocks[e].Advance(static_cast<Ease>(e), scaled, unscaled, _eased.data(), _gates.data(),
+                               Gate::Due, _due);
     // Ends of cycles are scattered over the pool: their slots are asked for all at once, long
     // before the write pass reaches them.
     for (uint32_t index : _due)

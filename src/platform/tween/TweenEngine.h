@@ -88,7 +88,7 @@ static_assert(sizeof(Record) == 64);
 // The engine lends these to path tweens while they run and keeps them, with their capacity,
 // for the next ones: the pool holds no buffer per slot that ever carried a path.
 struct PathBuffers {
-    std::vector<Vector3> points; // as given; from the start position once started
+    std::vector<Vector3> points;  // as given; from the start position once started
     std::vector<float> distances; // along the path to each point
 };
 
@@ -113,9 +113,9 @@ struct alignas(64) Slot {
     Ease ease = DefaultEase;
     LoopType loopType = LoopType::Restart;
     Mode mode = Mode::Lerp;
-    uint8_t calling = 0;   // bits of the callbacks running now (1 update, 2 complete, 4 kill)
-    float delay = 0.0f;    // left to wait, on the tween's own clock
-    float duration = 0.0f; // seconds per cycle (the speed, before a speed-based tween starts)
+    uint8_t calling = 0;          // bits of the callbacks running now (1 update, 2 complete, 4 kill)
+    float delay = 0.0f;           // left to wait, on the tween's own clock
+    float duration = 0.0f;        // seconds per cycle (the speed, before a speed-based tween starts)
     float inverseDuration = 0.0f; // once started; 0 for no or endless duration
     float timeScale = 1.0f;
     int32_t loops = 1; // cycles in all; -1 forever

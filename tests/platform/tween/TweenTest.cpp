@@ -2,8 +2,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tweens.h"
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -456,6 +456,23 @@ TEST_F(TweenTest, OldHandlesDoNotReachAReusedSlot) {
     orphan.Kill();
 }
 
+TEST_F(TweenTest, EveryEaseDrivesItsTweenBothWaysOfAYoyo) {
+    // The per-frame pass evaluates the curves apart from Evaluate; both must agree.
+    std::vector<float> values(EaseCount, 0.0f);
+    std::vector<Tween> tweens;
+    for (int e = 0; e < EaseCount; ++e)
+        tweens.push_back(
+            FloatTo(values[e], 1.0f, 1.0f).SetEase(static_cast<Ease>(e)).SetLoops(2, LoopType::Yoyo));
+    for (const bool back : {false, true}) {
+        AdvanceFrames(back ? 60 : 20);
+        for (int e = 0; e < EaseCount; ++e) {
+            const float t = tweens[e].Elapsed();
+            EXPECT_NEAR(values[e], Evaluate(static_cast<Ease>(e), back ? 1.0f - t : t), 1e-5f)
+                << EaseName(static_cast<Ease>(e)) << (back ? " on the way back" : "");
+        }
+    }
+}
+
 TEST_F(TweenTest, OfTwoTweensOnOneValueTheLaterCreatedWritesLast) {
     // Clocks advance grouped by ease, values are written in creation order: neither the
     // ease, a change of ease on the way, nor the value type may change who wins.
@@ -514,7 +531,8 @@ TEST_F(TweenTest, KillFromACallbackStopsALaterWriteAndReEasingKeepsTheTime) {
     EXPECT_EQ(runner.Elapsed(), elapsed);
     runner.SetTimeScale(1.0f).SetEase(Ease::InQuad);
     AdvanceFrames(1);
-    EXPECT_NEAR(slowed, Evaluate(Ease::InQuad, elapsed + 1.0f / 60.0f), 1e-4f) << "the ease moved, not the time";
+    EXPECT_NEAR(slowed, Evaluate(Ease::InQuad, elapsed + 1.0f / 60.0f), 1e-4f)
+        << "the ease moved, not the time";
 }
 
 TEST_F(TweenTest, CapturesDieWhenTheirTweenIsReleased) {
@@ -534,9 +552,10 @@ TEST_F(TweenTest, CapturesDieWhenTheirTweenIsReleased) {
         {"large setter",
          [&] {
              std::array<double, 6> padding{};
-             return Tweens::To([&] { return value; },
-                               [&value, token, padding](float v) { value = v + static_cast<float>(padding[0]); },
-                               1.0f, 0.5f);
+             return Tweens::To(
+                 [&] { return value; },
+                 [&value, token, padding](float v) { value = v + static_cast<float>(padding[0]); }, 1.0f,
+                 0.5f);
          }},
         {"getter and callbacks",
          [&] {
