@@ -50,8 +50,8 @@ private:
 };
 
 // As CallableStorage, without the pointer to itself: only the code that emplaced a callable
-// knows its type, and with it where the object sits (By). Half a cache line holds a pooled
-// tween's setter and its values together.
+// knows its type, and with it where the object sits (By). A pooled tween's lerp, setter and
+// values then share one cache line.
 template <size_t Size> class BareCallable {
 public:
     BareCallable() = default;
