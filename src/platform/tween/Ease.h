@@ -58,19 +58,26 @@ inline constexpr float Pi = 3.14159265358979323846f;
 inline constexpr float BackOvershoot = 1.70158f;
 inline constexpr float ElasticPeriod = 0.3f;
 
+// The arc is picked by weighing comparisons, not by branches: over many tweens t falls on
+// any arc, and a branch would be mispredicted about every other time. No table either, so a
+// pass over many tweens vectorises.
 inline float OutBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
-    if (t < 1.0f / d) return n * t * t;
-    if (t < 2.0f / d) {
-        t -= 1.5f / d;
-        return n * t * t + 0.75f;
-    }
-    if (t < 2.5f / d) {
-        t -= 2.25f / d;
-        return n * t * t + 0.9375f;
-    }
-    t -= 2.625f / d;
-    return n * t * t + 0.984375f;
+    const float second = static_cast<float>(t >= 1.0f / d);
+    const float third = static_cast<float>(t >= 2.0f / d);
+    const float fourth = static_cast<float>(t >= 2.5f / d);
+    const float u = t - (second * (1.5f / d) + third * (0.75f / d) + fourth * (0.375f / d));
+    return n * u * u + (second * 0.75f + third * 0.1875f + fourth * 0.046875f);
+}
+
+// sin(x) for |x| <= pi/2 by its series to x^11, within 6e-8 there: no branches and no call,
+// so a pass over many tweens of one sine ease compiles to straight arithmetic.
+inline float QuarterSine(float x) {
+    const float x2 = x * x;
+    return x * (1.0f +
+                x2 * (-1.0f / 6.0f +
+                      x2 * (1.0f / 120.0f +
+                            x2 * (-1.0f / 5040.0f + x2 * (1.0f / 362880.0f + x2 * (-1.0f / 39916800.0f))))));
 }
 } // namespace EaseDetail
 
@@ -85,8 +92,13 @@ namespace EaseDetail {
         return t * t;
     case Ease::OutQuad:
         return t * (2.0f - t);
-    case Ease::InOutQuad:
-        return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+    case Ease::InOutQuad: {
+        // Both halves from the nearer end, joined without a branch (see OutBounce).
+        const float u = std::min(t, 1.0f - t);
+        const float half = 2.0f * u * u;
+        const float upper = static_cast<float>(t >= 0.5f);
+        return upper + (1.0f - 2.0f * upper) * half;
+    }
     case Ease::InCubic:
         return t * t * t;
     case Ease::OutCubic: {
@@ -121,11 +133,11 @@ namespace EaseDetail {
         return 16.0f * u * u * u * u * u + 1.0f;
     }
     case Ease::InSine:
-        return 1.0f - std::cos(t * Pi * 0.5f);
+        return 1.0f - QuarterSine((1.0f - t) * Pi * 0.5f);
     case Ease::OutSine:
-        return std::sin(t * Pi * 0.5f);
+        return QuarterSine(t * Pi * 0.5f);
     case Ease::InOutSine:
-        return -0.5f * (std::cos(Pi * t) - 1.0f);
+        return 0.5f + 0.5f * QuarterSine((t - 0.5f) * Pi);
     case Ease::InExpo:
         return t <= 0.0f ? 0.0f : std::exp2(10.0f * (t - 1.0f));
     case Ease::OutExpo:

@@ -49,6 +49,42 @@ private:
     alignas(std::max_align_t) unsigned char _buffer[Size];
 };
 
+// As CallableStorage, without the pointer to itself: only the code that emplaced a callable
+// knows its type, and with it where the object sits (By). A pooled tween's lerp, setter and
+// values then share one cache line.
+template <size_t Size> class BareCallable {
+public:
+    BareCallable() = default;
+    BareCallable(const BareCallable&) = delete;
+    BareCallable& operator=(const BareCallable&) = delete;
+
+    template <class D> static constexpr bool Inline = sizeof(D) <= Size && alignof(D) <= alignof(void*);
+
+    // The storage must be empty (Destroy the previous callable first).
+    template <class F> void Emplace(F&& f) {
+        using D = std::decay_t<F>;
+        if constexpr (Inline<D>)
+            ::new (static_cast<void*>(_buffer)) D(std::forward<F>(f));
+        else
+            ::new (static_cast<void*>(_buffer)) D*(new D(std::forward<F>(f)));
+    }
+    template <class D> D& By() {
+        if constexpr (Inline<D>)
+            return *std::launder(reinterpret_cast<D*>(_buffer));
+        else
+            return **std::launder(reinterpret_cast<D**>(_buffer));
+    }
+    template <class D> void Destroy() {
+        if constexpr (Inline<D>)
+            By<D>().~D();
+        else
+            delete &By<D>();
+    }
+
+private:
+    alignas(void*) unsigned char _buffer[Size];
+};
+
 template <class Signature, size_t Size = 48> class InlineFunction;
 
 template <class R, class... Args, size_t Size> class InlineFunction<R(Args...), Size> {

@@ -8,50 +8,46 @@ namespace Platform {
 
 using namespace TweenDetail;
 
-namespace {
-void SetFlag(Slot& s, uint8_t flag, bool on) {
-    s.flags = on ? static_cast<uint8_t>(s.flags | flag) : static_cast<uint8_t>(s.flags & ~flag);
-}
-} // namespace
-
 bool Tween::IsPlaying() const {
     const Slot* s = TweenEngine::Resolve(*this);
     return s && !(s->flags & Flag::Paused);
 }
 
 Tween& Tween::SetEase(Ease ease) {
-    if (Slot* s = TweenEngine::Resolve(*this)) s->ease = ease;
+    TweenEngine* engine = nullptr;
+    if (Slot* s = TweenEngine::Resolve(*this, &engine)) engine->SetEase(*s, ease);
     return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
     Slot* s = TweenEngine::Resolve(*this);
-    if (s && s->phase == Phase::Pending) s->cold->delay = std::max(seconds, 0.0f);
+    if (s && s->phase == Phase::Pending) s->delay = std::max(seconds, 0.0f);
     return *this;
 }
 
 Tween& Tween::SetSpeedBased(bool speedBased) {
-    Slot* s = TweenEngine::Resolve(*this);
-    if (s && s->phase == Phase::Pending) SetFlag(*s, Flag::SpeedBased, speedBased);
+    TweenEngine* engine = nullptr;
+    Slot* s = TweenEngine::Resolve(*this, &engine);
+    if (s && s->phase == Phase::Pending) engine->SetFlag(*s, Flag::SpeedBased, speedBased);
     return *this;
 }
 
 Tween& Tween::SetRelative(bool relative) {
-    Slot* s = TweenEngine::Resolve(*this);
-    if (s && s->phase == Phase::Pending) SetFlag(*s, Flag::Relative, relative);
+    TweenEngine* engine = nullptr;
+    Slot* s = TweenEngine::Resolve(*this, &engine);
+    if (s && s->phase == Phase::Pending) engine->SetFlag(*s, Flag::Relative, relative);
     return *this;
 }
 
 Tween& Tween::SetLoops(int count, LoopType type) {
-    if (Slot* s = TweenEngine::Resolve(*this)) {
-        s->cold->loops = count < 0 ? -1 : std::max(count, 1);
-        s->loopType = type;
-    }
+    TweenEngine* engine = nullptr;
+    if (Slot* s = TweenEngine::Resolve(*this, &engine)) engine->SetLoops(*s, count, type);
     return *this;
 }
 
 Tween& Tween::SetTimeScale(float scale) {
-    if (Slot* s = TweenEngine::Resolve(*this)) s->timeScale = std::max(scale, 0.0f);
+    TweenEngine* engine = nullptr;
+    if (Slot* s = TweenEngine::Resolve(*this, &engine)) engine->SetTimeScale(*s, scale);
     return *this;
 }
 
@@ -61,14 +57,16 @@ float Tween::timeScale() const {
 }
 
 Tween& Tween::SetUpdate(bool unscaled) {
-    if (Slot* s = TweenEngine::Resolve(*this)) SetFlag(*s, Flag::Unscaled, unscaled);
+    TweenEngine* engine = nullptr;
+    if (Slot* s = TweenEngine::Resolve(*this, &engine)) engine->SetFlag(*s, Flag::Unscaled, unscaled);
     return *this;
 }
 
 Tween& Tween::SetLink(const Object& owner) {
-    if (Slot* s = TweenEngine::Resolve(*this)) {
-        s->cold->link = Ref<const Object>(&owner);
-        SetFlag(*s, Flag::Linked, true);
+    TweenEngine* engine = nullptr;
+    if (Slot* s = TweenEngine::Resolve(*this, &engine)) {
+        s->link = Ref<const Object>(&owner);
+        engine->SetFlag(*s, Flag::Linked, true);
     }
     return *this;
 }
@@ -79,22 +77,25 @@ void Tween::Kill(bool complete) {
 }
 
 void Tween::Pause() {
-    if (Slot* s = TweenEngine::Resolve(*this)) SetFlag(*s, Flag::Paused, true);
+    TweenEngine* engine = nullptr;
+    if (Slot* s = TweenEngine::Resolve(*this, &engine)) engine->SetFlag(*s, Flag::Paused, true);
 }
 
 void Tween::Play() {
-    if (Slot* s = TweenEngine::Resolve(*this)) SetFlag(*s, Flag::Paused, false);
+    TweenEngine* engine = nullptr;
+    if (Slot* s = TweenEngine::Resolve(*this, &engine)) engine->SetFlag(*s, Flag::Paused, false);
 }
 
 float Tween::Duration() const {
     const Slot* s = TweenEngine::Resolve(*this);
     if (!s || (s->phase == Phase::Pending && (s->flags & Flag::SpeedBased))) return 0.0f;
-    return s->cold->duration;
+    return s->duration;
 }
 
 float Tween::Elapsed() const {
-    const Slot* s = TweenEngine::Resolve(*this);
-    return s ? s->position : 0.0f;
+    TweenEngine* engine = nullptr;
+    const Slot* s = TweenEngine::Resolve(*this, &engine);
+    return s ? engine->Elapsed(*s) : 0.0f;
 }
 
 int Tween::CompletedLoops() const {

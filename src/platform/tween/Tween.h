@@ -36,19 +36,20 @@ public:
 
     // After every step that wrote a value.
     template <class F> Tween& OnUpdate(F&& fn) {
-        if (auto* s = TweenEngine::Resolve(*this); s && !(s->cold->calling & 1)) {
-            s->cold->onUpdate.Set(std::forward<F>(fn));
-            s->flags |= TweenDetail::Flag::Notify;
+        TweenEngine* engine = nullptr;
+        if (auto* s = TweenEngine::Resolve(*this, &engine); s && !(s->calling & 1)) {
+            s->onUpdate.Set(std::forward<F>(fn));
+            engine->SetFlag(*s, TweenDetail::Flag::Notify, true);
         }
         return *this;
     }
     // Once, after the last loop has ended (also through Complete and Kill(true)).
     template <class F> Tween& OnComplete(F&& fn) {
-        return SetCallback(&TweenDetail::Cold::onComplete, 2, std::forward<F>(fn));
+        return SetCallback(&TweenDetail::Slot::onComplete, 2, std::forward<F>(fn));
     }
     // Once, when the tween ends by completing or by Kill; not when its link or target dies.
     template <class F> Tween& OnKill(F&& fn) {
-        return SetCallback(&TweenDetail::Cold::onKill, 4, std::forward<F>(fn));
+        return SetCallback(&TweenDetail::Slot::onKill, 4, std::forward<F>(fn));
     }
 
     // Stops where it stands; with `complete`, lands on the end of its last loop and completes.
@@ -72,9 +73,9 @@ private:
 
     // A callback is not replaced while it runs (its captures would die under it).
     template <class F>
-    Tween& SetCallback(InlineFunction<void()> TweenDetail::Cold::*member, uint8_t bit, F&& fn) {
-        if (auto* s = TweenEngine::Resolve(*this); s && !(s->cold->calling & bit))
-            (s->cold->*member).Set(std::forward<F>(fn));
+    Tween& SetCallback(InlineFunction<void()> TweenDetail::Slot::*member, uint8_t bit, F&& fn) {
+        if (auto* s = TweenEngine::Resolve(*this); s && !(s->calling & bit))
+            (s->*member).Set(std::forward<F>(fn));
         return *this;
     }
 

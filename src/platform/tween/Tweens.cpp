@@ -80,19 +80,19 @@ Tween PunchScale(Transform& t, const Vector3& punch, float duration, int vibrato
         Mode::Punch, t, [&t] { return t.localScale(); }, [&t](const Vector3& v) { t.SetLocalScale(v); },
         punch, duration);
     if (Slot* s = TweenEngine::Resolve(tween)) {
-        s->cold->vibrato = vibrato;
-        s->cold->elasticity = std::clamp(elasticity, 0.0f, 1.0f);
+        s->vibrato = vibrato;
+        s->elasticity = std::clamp(elasticity, 0.0f, 1.0f);
     }
     return tween;
 }
 
 Tween Path(Transform& t, std::span<const Vector3> points, float duration, const PathOptions& options) {
-    Slot& s = TweenEngine::Current().Create(Mode::Path, duration);
+    TweenEngine& engine = TweenEngine::Current();
+    Slot& s = engine.Create(Mode::Path, duration);
     Guard(s, t.sceneObject());
-    s.cold->path.transform = &t;
-    s.cold->path.points.assign(points.begin(), points.end());
-    s.cold->path.lookAhead = std::clamp(options.lookAhead, 0.0f, 1.0f);
-    s.cold->path.lockRotation = options.lockRotation;
+    engine.SetPath(s, t, points);
+    s.path.lookAhead = std::clamp(options.lookAhead, 0.0f, 1.0f);
+    s.path.lockRotation = options.lockRotation;
     return TweenEngine::Current().HandleOf(s);
 }
 

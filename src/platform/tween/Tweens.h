@@ -5,8 +5,8 @@
 //
 // Facilities add their own helpers on top of To(target, getter, setter, end, duration): the
 // getter and setter may hold plain references into `target`, because they are never called
-// once it is destroyed (the tween dies with it, silently). Getters and setters of up to 48
-// bytes of captures are stored without allocating.
+// once it is destroyed (the tween dies with it, silently). Getters of up to 48 bytes of
+// captures and setters of up to 24 are stored without allocating.
 #include "platform/scene/Object.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/Tween.h"
@@ -60,18 +60,28 @@ concept Tweenable = requires(const T& t, const Vector4& v) {
 };
 template <class G> using GetterValue = std::remove_cvref_t<std::invoke_result_t<std::decay_t<G>&>>;
 
+template <class T, class D> size_t LerpRun(TweenEngine& engine, const uint32_t* list, size_t count) {
+    size_t k = 0;
+    do {
+        // Read afresh each time: a setter may create tweens, and the pool may grow.
+        const uint32_t index = list[k];
+        Record& r = engine.RecordAt(index);
+        r.setter.By<D>()(Value<T>::Lerp(r.start, r.change, engine.EasedAt(index)));
+    } while (++k < count && engine.Continues(list[k], &LerpRun<T, D>));
+    return k;
+}
+
 template <class T, class S> void SetWriter(Slot& s, S&& setter) {
     using D = std::decay_t<S>;
-    s.setter.Emplace(std::forward<S>(setter));
-    s.cold->write = [](void* p, Vector4 v) { (*static_cast<D*>(p))(Value<T>::Unpack(v)); };
-    s.lerp = [](Slot& slot, float t) {
-        (*static_cast<D*>(slot.setter.Get()))(Value<T>::Lerp(slot.start, slot.change, t));
-    };
+    s.record->setter.Emplace(std::forward<S>(setter));
+    s.record->lerp = &LerpRun<T, D>;
+    s.write = [](Record& r, Vector4 v) { r.setter.By<D>()(Value<T>::Unpack(v)); };
+    s.dispose = [](Record& r) { r.setter.Destroy<D>(); };
 }
 template <class T, class G> void SetReader(Slot& s, G&& getter) {
     using D = std::decay_t<G>;
-    s.cold->getter.Emplace(std::forward<G>(getter));
-    s.cold->read = [](void* p) { return Value<T>::Pack(static_cast<T>((*static_cast<D*>(p))())); };
+    s.getter.Emplace(std::forward<G>(getter));
+    s.read = [](void* p) { return Value<T>::Pack(static_cast<T>((*static_cast<D*>(p))())); };
 }
 
 template <class T, class G, class S>
@@ -81,13 +91,13 @@ Slot& Make(Mode mode, G&& getter, S&& setter, const T& end, float duration) {
     Slot& s = TweenEngine::Current().Create(mode, duration);
     SetReader<T>(s, std::forward<G>(getter));
     SetWriter<T>(s, std::forward<S>(setter));
-    s.cold->end = Value<T>::Pack(end);
+    s.end = Value<T>::Pack(end);
     return s;
 }
 
 inline void Guard(Slot& s, const Object& target) {
-    s.cold->guard = Ref<const Object>(&target);
-    s.flags |= Flag::Guarded;
+    s.guard = Ref<const Object>(&target);
+    TweenEngine::Current().SetFlag(s, Flag::Guarded, true);
 }
 
 template <class T> constexpr Mode ModeOf() {
@@ -154,8 +164,8 @@ Tween Punch(G&& getter, S&& setter, const TweenDetail::GetterValue<G>& punch, fl
     static_assert(!std::is_same_v<T, Quaternion>, "punch a rotation through its angles");
     auto& s = TweenDetail::Make<T>(TweenDetail::Mode::Punch, std::forward<G>(getter), std::forward<S>(setter),
                                    punch, duration);
-    s.cold->vibrato = vibrato;
-    s.cold->elasticity = std::clamp(elasticity, 0.0f, 1.0f);
+    s.vibrato = vibrato;
+    s.elasticity = std::clamp(elasticity, 0.0f, 1.0f);
     return TweenEngine::Current().HandleOf(s);
 }
 

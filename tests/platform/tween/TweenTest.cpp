@@ -2,9 +2,11 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tweens.h"
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 using namespace Platform;
@@ -452,6 +454,136 @@ TEST_F(TweenTest, OldHandlesDoNotReachAReusedSlot) {
     }
     EXPECT_FALSE(orphan.IsActive());
     orphan.Kill();
+}
+
+TEST_F(TweenTest, EveryEaseDrivesItsTweenBothWaysOfAYoyo) {
+    // The per-frame pass evaluates the curves apart from Evaluate; both must agree.
+    std::vector<float> values(EaseCount, 0.0f);
+    std::vector<Tween> tweens;
+    for (int e = 0; e < EaseCount; ++e)
+        tweens.push_back(
+            FloatTo(values[e], 1.0f, 1.0f).SetEase(static_cast<Ease>(e)).SetLoops(2, LoopType::Yoyo));
+    for (const bool back : {false, true}) {
+        AdvanceFrames(back ? 60 : 20);
+        for (int e = 0; e < EaseCount; ++e) {
+            const float t = tweens[e].Elapsed();
+            EXPECT_NEAR(values[e], Evaluate(static_cast<Ease>(e), back ? 1.0f - t : t), 1e-5f)
+                << EaseName(static_cast<Ease>(e)) << (back ? " on the way back" : "");
+        }
+    }
+}
+
+TEST_F(TweenTest, OfTwoTweensOnOneValueTheLaterCreatedWritesLast) {
+    // Clocks advance grouped by ease, values are written in creation order: neither the
+    // ease, a change of ease on the way, nor the value type may change who wins.
+    struct Case {
+        const char* name;
+        Ease first, second;
+        bool reEase; // the earlier tween changes its ease after both started
+    };
+    const Case cases[] = {
+        {"same ease", Ease::Linear, Ease::Linear, false},
+        {"earlier tween's ease passes later", Ease::OutBounce, Ease::Linear, false},
+        {"later tween's ease passes first", Ease::Linear, Ease::OutBounce, false},
+        {"ease changed while running", Ease::InQuad, Ease::InQuad, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        float value = 0.0f;
+        Tween earlier = FloatTo(value, -10.0f, 1.0f).SetEase(c.first);
+        FloatTo(value, 10.0f, 1.0f).SetEase(c.second);
+        AdvanceFrames(2);
+        if (c.reEase) earlier.SetEase(Ease::Linear);
+        AdvanceFrames(10);
+        EXPECT_GT(value, 0.0f);
+        engine.tweens().KillAll();
+    }
+
+    // A Vector2 tween on a point and a later float tween on its x: x is the float's.
+    Vector2 point{0.0f, 0.0f};
+    Tweens::To([&] { return point; }, [&](const Vector2& p) { point = p; }, Vector2{-10.0f, -10.0f}, 1.0f)
+        .SetEase(Ease::Linear);
+    Tweens::To([&] { return point.x; }, [&](float x) { point.x = x; }, 10.0f, 1.0f).SetEase(Ease::OutCubic);
+    AdvanceFrames(12);
+    EXPECT_GT(point.x, 0.0f);
+    EXPECT_LT(point.y, 0.0f);
+}
+
+TEST_F(TweenTest, KillFromACallbackStopsALaterWriteAndReEasingKeepsTheTime) {
+    // A callback that kills a later tween stops its write in the same frame; one that slows
+    // a running tween down keeps it where it stands.
+    float killed = 0.0f, slowed = 0.0f, driver = 0.0f;
+    Tween victim, runner;
+    FloatTo(driver, 1.0f, 1.0f).OnUpdate([&] {
+        if (driver > 0.2f) victim.Kill();
+    });
+    victim = FloatTo(killed, 1.0f, 1.0f).SetEase(Ease::Linear);
+    runner = FloatTo(slowed, 1.0f, 1.0f).SetEase(Ease::Linear);
+    float before = 0.0f;
+    while (victim.IsActive()) {
+        before = killed;
+        AdvanceFrames(1);
+    }
+    EXPECT_EQ(killed, before) << "no write in the frame of its kill";
+    const float elapsed = runner.Elapsed();
+    runner.SetTimeScale(0.0f);
+    AdvanceFrames(5);
+    EXPECT_EQ(runner.Elapsed(), elapsed);
+    runner.SetTimeScale(1.0f).SetEase(Ease::InQuad);
+    AdvanceFrames(1);
+    EXPECT_NEAR(slowed, Evaluate(Ease::InQuad, elapsed + 1.0f / 60.0f), 1e-4f)
+        << "the ease moved, not the time";
+}
+
+TEST_F(TweenTest, CapturesDieWhenTheirTweenIsReleased) {
+    // Setters of any size: small ones sit in the slot, large ones on the heap.
+    auto token = std::make_shared<int>(0);
+    struct Case {
+        const char* name;
+        std::function<Tween()> make;
+    };
+    float value = 0.0f;
+    const Case cases[] = {
+        {"small setter",
+         [&] {
+             return Tweens::To([&] { return value; }, [&value, token](float v) { value = v + *token; }, 1.0f,
+                               0.5f);
+         }},
+        {"large setter",
+         [&] {
+             std::array<double, 6> padding{};
+             return Tweens::To(
+                 [&] { return value; },
+                 [&value, token, padding](float v) { value = v + static_cast<float>(padding[0]); }, 1.0f,
+                 0.5f);
+         }},
+        {"getter and callbacks",
+         [&] {
+             return Tweens::To([&value, token] { return value; }, [&](float v) { value = v; }, 1.0f, 0.5f)
+                 .OnUpdate([token] {})
+                 .OnComplete([token] {})
+                 .OnKill([token] {});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Tween tween = c.make();
+        EXPECT_GT(token.use_count(), 1);
+        AdvanceFrames(31);
+        EXPECT_FALSE(tween.IsActive());
+        EXPECT_FLOAT_EQ(value, 1.0f);
+        AdvanceFrames(1);
+        EXPECT_EQ(token.use_count(), 1);
+        value = 0.0f;
+    }
+    {
+        Engine inner;
+        for (const auto& c : cases)
+            c.make();
+        inner.AdvanceFrames(1);
+        EXPECT_GT(token.use_count(), 1);
+    }
+    EXPECT_EQ(token.use_count(), 1) << "an engine going away releases its running tweens";
 }
 
 TEST_F(TweenTest, TweensStartedInCallbacksRunFromTheNextUpdate) {
