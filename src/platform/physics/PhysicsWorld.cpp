@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/RoundBoxCollision.h"
 #include "platform/scene/SceneObject.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ using namespace PhysicsDetail;
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     filter.impl = this;
+    RegisterRoundBoxCollision(dispatcher);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(ToBt(gravity));
     world.setInternalTickCallback(
