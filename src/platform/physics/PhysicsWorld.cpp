@@ -4,6 +4,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 #include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/RoundBoxCollision.h"
 #include "platform/scene/SceneObject.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ using namespace PhysicsDetail;
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     filter.impl = this;
+    RegisterRoundBoxCollision(dispatcher);
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(ToBt(gravity));
     world.setInternalTickCallback(
@@ -28,6 +30,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
     collides.fill(0xFFFFFFFFu);
     // Joints correct their drift faster than Bullet's default; a ragdoll under load sags less.
     world.getSolverInfo().m_erp = 0.6f;
+    // Two passes fewer than Bullet's default: with that drift correction a falling ragdoll looks
+    // the same, and the solver is most of what a fall costs. Joints that hold a dynamic body to
+    // a driven one keep their own, higher count.
+    world.getSolverInfo().m_numIterations = 8;
     // Room for a busy encounter (dozens of ragdolls on the ground), so a fight's first falls do
     // not grow the per-step lists mid-frame; larger scenes grow them once and keep the room.
     constexpr size_t Contacts = 2048, Pairs = 512;
