@@ -250,6 +250,7 @@ int CatalogueSize() {
 }
 
 // Every entry once; "typical" is the median by physics bodies, "heaviest" the most.
+constexpr int Replays = 5;
 const Survey& TheSurvey() {
     static Survey s;
     if (s.done) return s;
@@ -269,6 +270,20 @@ const Survey& TheSurvey() {
                      [](const EntryPlay* a, const EntryPlay* b) { return a->bodies < b->bodies; });
     s.typical = byBodies[(byBodies.size() - 1) / 2];
     s.heaviest = byBodies.back();
+    // One play is at the mercy of whatever else the machine does in its half second: the two
+    // chosen levels are played again and read at their median wall time, over every play's ticks.
+    auto replay = [](EntryPlay& play) {
+        std::vector<double> walls{play.wallSeconds};
+        for (int again = 1; again < Replays; ++again) {
+            EntryPlay more = PlayEntry(play.entry);
+            if (!more.won) continue;
+            walls.push_back(more.wallSeconds);
+            play.ticks.insert(play.ticks.end(), more.ticks.begin(), more.ticks.end());
+        }
+        play.wallSeconds = Percentile(walls, 0.5);
+    };
+    replay(s.plays[static_cast<size_t>(s.typical - s.plays.data())]);
+    if (s.heaviest != s.typical) replay(s.plays[static_cast<size_t>(s.heaviest - s.plays.data())]);
     return s;
 }
 
