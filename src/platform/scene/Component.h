@@ -5,7 +5,10 @@
 #include "platform/scene/Ref.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Platform {
@@ -73,5 +76,34 @@ private:
     int _registryIndex = -1;
     std::array<int, FrameHookCount> _hookIndex{-1, -1, -1}; // in the scene's list per hook
 };
+
+// dynamic_cast<T*> of a component, remembered per dynamic type. Whether the cast succeeds, and
+// by how much it moves the pointer, depends on the component's type alone, so each type walks
+// the class hierarchy once instead of at every lookup by type.
+template <class T> T* ComponentCast(Component* c) {
+    static_assert(std::is_polymorphic_v<T>);
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        struct Entry {
+            const std::type_info* type = nullptr;
+            std::ptrdiff_t offset = 0;
+            bool match = false;
+        };
+        static thread_local std::array<Entry, 16> memo;
+        const std::type_info* type = &typeid(*c);
+        Entry& e = memo[(reinterpret_cast<uintptr_t>(type) >> 4) % memo.size()];
+        if (e.type != type) {
+            T* t = dynamic_cast<T*>(c);
+            e = {type, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0, t != nullptr};
+            return t;
+        }
+        return e.match ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
+    }
+}
+template <class T> const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 } // namespace Platform

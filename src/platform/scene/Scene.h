@@ -76,7 +76,7 @@ public:
         std::vector<T*> out;
         VisitAll(includeInactive, [&](const SceneObject& o) {
             for (const auto& c : o.components())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
             return true;
         });
         return out;
