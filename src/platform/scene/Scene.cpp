@@ -92,6 +92,7 @@ void Scene::Propagate(SceneObject& o, bool parentActive) {
 }
 
 void Scene::OnParentChanged(SceneObject& o, bool) {
+    ++_parentChanges;
     const Transform* p = o._transform.parent();
     Propagate(o, p ? p->sceneObject()._activeInHierarchy : true);
 }

@@ -53,6 +53,9 @@ public:
     std::vector<Transform*>& rootTransformsMutable() { return _roots; }
     std::vector<SceneObject*> roots() const;
     size_t objectCount() const { return _objects.size(); }
+    // Goes up whenever an object changes its parent: a cache of what the parents above an
+    // object give it (a layout rectangle's size) holds while this stays.
+    uint64_t parentChanges() const { return _parentChanges; }
 
     // An active object by name, or by a path from a root such as "Level parent/Enemy".
     SceneObject* Find(std::string_view nameOrPath) const;
@@ -141,6 +144,7 @@ private:
     };
     std::array<HookList, Component::FrameHookCount> _hookLists;
     int _iterating = 0;
+    uint64_t _parentChanges = 0;
     std::vector<Ref<Object>> _pendingDestroy;
     struct Delayed {
         Ref<Object> target;

@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/content/FieldCodecs.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 #include <vector>
@@ -85,18 +86,18 @@ uint64_t& RectTransform::Epoch() {
 }
 
 bool RectTransform::Fresh() const {
-    return _cache.epoch == Epoch() && _cache.parent == transform().parent() &&
-           (!_cache.parentRect || _cache.parentRect->Fresh());
+    return _cache.epoch == Epoch() && _cache.parentChanges == sceneObject().scene().parentChanges();
 }
 
 const RectTransform::Cache& RectTransform::Refreshed() const {
     if (Fresh()) return _cache;
     Cache& c = _cache;
-    c.parent = transform().parent();
-    c.parentRect = c.parent ? c.parent->sceneObject().GetComponent<RectTransform>() : nullptr;
+    const Transform* parent = transform().parent();
+    c.parentRect = parent ? parent->sceneObject().GetComponent<RectTransform>() : nullptr;
     const Vector2 parentSize = c.parentRect ? c.parentRect->size() : Vector2(0.0f);
     c.size = (_anchorMax - _anchorMin) * parentSize + _sizeDelta;
     c.epoch = Epoch();
+    c.parentChanges = sceneObject().scene().parentChanges();
     return c;
 }
 

@@ -94,11 +94,10 @@ public:
 private:
     // Sizes and parent rectangles are cached: a HUD is laid out every frame and rarely changes.
     // A cache holds while no rectangle anywhere has changed its anchors, size or pivot, none
-    // has been made or destroyed, this object keeps its parent and the parent's cache holds
-    // (which notices a move higher up).
+    // has been made or destroyed and no object of the scene has changed its parent.
     struct Cache {
         uint64_t epoch = 0;
-        const Transform* parent = nullptr;
+        uint64_t parentChanges = 0;
         RectTransform* parentRect = nullptr;
         Vector2 size{0.0f};
 

@@ -262,6 +262,37 @@ TEST_F(SceneTest, QueriesFollowHierarchyOrder) {
     EXPECT_EQ(scene.roots().front(), &c);
 }
 
+// Lookups by type remember each cast; the remembered answer, with the pointer adjusted for a
+// second base, must stay dynamic_cast's.
+struct Tappable {
+    virtual ~Tappable() = default;
+    int taps = 0;
+};
+struct Shape : Component {};
+struct Ball : Shape, Tappable {};
+struct Button : Component, Tappable {};
+struct RedBall final : Ball {};
+
+TEST_F(SceneTest, LookupsByTypeMatchDynamicCastEveryTime) {
+    SceneObject& o = scene.CreateObject("O");
+    std::vector<Component*> all{&o.AddComponent<Shape>(), &o.AddComponent<Ball>(), &o.AddComponent<Button>(),
+                                &o.AddComponent<RedBall>(), &o.AddComponent<Recorder>("r")};
+    for (int pass = 0; pass < 2; ++pass)
+        for (Component* c : all) {
+            SCOPED_TRACE(typeid(*c).name());
+            EXPECT_EQ(ComponentCast<Shape>(c), dynamic_cast<Shape*>(c));
+            EXPECT_EQ(ComponentCast<Ball>(c), dynamic_cast<Ball*>(c));
+            EXPECT_EQ(ComponentCast<RedBall>(c), dynamic_cast<RedBall*>(c));
+            EXPECT_EQ(ComponentCast<Tappable>(c), dynamic_cast<Tappable*>(c));
+            EXPECT_EQ(ComponentCast<Recorder>(c), dynamic_cast<Recorder*>(c));
+            EXPECT_EQ(ComponentCast<Component>(c), c);
+        }
+    EXPECT_EQ(o.GetComponent<Tappable>(), dynamic_cast<Tappable*>(all[1]));
+    EXPECT_EQ(o.GetComponents<Tappable>().size(), 3u);
+    EXPECT_EQ(o.GetComponents<Ball>().size(), 2u);
+    EXPECT_EQ(ComponentCast<Ball>(static_cast<Component*>(nullptr)), nullptr);
+}
+
 TEST_F(SceneTest, UnregisteredComponentIsSkippedWithAnError) {
     struct Plain : Component {};
     SceneObject& o = scene.CreateObject("O");
