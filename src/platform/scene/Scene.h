@@ -114,6 +114,25 @@ private:
         }
         EndIteration();
     }
+    struct HookList {
+        std::vector<Component*> list; // creation order; null where dropped or destroyed
+        // Beside each entry, whether it is started, enabled and active: the pass reads these
+        // bytes in a row and touches only the components that run, however many wait inactive.
+        std::vector<uint8_t> running;
+        size_t holes = 0;
+    };
+    template <class Fn> void ForEachRunningIn(const HookList& hooks, Fn&& fn) {
+        ++_iterating;
+        const size_t n = hooks.list.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (!hooks.running[i]) continue;
+            Component* c = hooks.list[i];
+            if (c && c->_notified && c->_started) fn(*c);
+        }
+        EndIteration();
+    }
+    // After a change to whether `c` is notified or started.
+    void UpdateRunning(Component& c);
 
     SceneObject& NewObject(std::string name, Transform* parent, bool held);
     void Register(Component& c);
@@ -138,10 +157,6 @@ private:
     size_t _holes = 0;
     // No registry entry before this one waits for its Start (an index into `_registry`).
     size_t _startFrom = SIZE_MAX;
-    struct HookList {
-        std::vector<Component*> list; // creation order; null where dropped or destroyed
-        size_t holes = 0;
-    };
     std::array<HookList, Component::FrameHookCount> _hookLists;
     int _iterating = 0;
     uint64_t _parentChanges = 0;

@@ -2,6 +2,8 @@
 #include "platform/log/EngineLog.h"
 #include "platform/scene/ComponentTypes.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -138,6 +140,50 @@ TEST_F(SceneTest, PerFrameHooksReachTheirUsersInCreationOrderAndLateStartsRunInT
     engine.Tick(0.01f);
     EXPECT_EQ(frame(), (Lines{"A:Update", "A.1:Update", "A.2:Update", "A.1:LateUpdate", "A.2:LateUpdate"}));
     EXPECT_EQ(scene.hookListSize(Component::FrameHook::Update), 3u);
+}
+
+// The hook lists keep, beside each entry, whether it runs; every way in and out of running
+// must reach them, and so must the list being compacted in between.
+TEST_F(SceneTest, UpdatesStopAndResumeWithEveryWayOfDisabling) {
+    SceneObject& off = scene.CreateObject("Off");
+    off.SetActive(false);
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& parent, SceneObject& own, Component& c, bool on)> set;
+    } cases[] = {
+        {"component", [](SceneObject&, SceneObject&, Component& c, bool on) { c.SetEnabled(on); }},
+        {"own object", [](SceneObject&, SceneObject& o, Component&, bool on) { o.SetActive(on); }},
+        {"parent", [](SceneObject& p, SceneObject&, Component&, bool on) { p.SetActive(on); }},
+        {"moved under an inactive parent",
+         [&off](SceneObject& p, SceneObject& o, Component&, bool on) {
+             o.transform().SetParent(on ? &p.transform() : &off.transform());
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SceneObject& parent = scene.CreateObject("P");
+        SceneObject& own = scene.CreateObject("O", &parent.transform());
+        auto& updater = own.AddComponent<Updater>();
+        std::vector<SceneObject*> filler;
+        for (int i = 0; i < 8; ++i)
+            filler.push_back(&scene.CreateObject("F"));
+        for (SceneObject* f : filler)
+            f->AddComponent<Updater>();
+        auto updates = [&] {
+            engine.Tick(0.01f);
+            return std::ranges::count(Take(), std::string("O:Update"));
+        };
+        EXPECT_EQ(updates(), 1);
+        k.set(parent, own, updater, false);
+        EXPECT_EQ(updates(), 0);
+        for (SceneObject* f : filler) // holes enough to compact the lists
+            scene.DestroyImmediate(*f);
+        EXPECT_EQ(updates(), 0);
+        k.set(parent, own, updater, true);
+        EXPECT_EQ(updates(), 1);
+        scene.DestroyImmediate(parent);
+        Take();
+    }
 }
 
 TEST_F(SceneTest, InactiveParentHidesChildren) {
