@@ -142,13 +142,18 @@ int SkinnedMeshRenderer::AddBlendShape(std::string name, std::vector<Vector3> de
     return static_cast<int>(_shapes.size()) - 1;
 }
 
+// Until the mesh is built the shapes are the content's, in order; building (only drawing and
+// bounds need it) adds none, so weights can be set on a renderer nothing ever draws.
 int SkinnedMeshRenderer::blendShapeCount() const {
-    EnsureBuilt();
-    return static_cast<int>(_shapes.size());
+    return static_cast<int>(_built ? _shapes.size() : blendShapes.size());
 }
 
 int SkinnedMeshRenderer::GetBlendShapeIndex(std::string_view name) const {
-    EnsureBuilt();
+    if (!_built) {
+        for (size_t i = 0; i < blendShapes.size(); ++i)
+            if (blendShapes[i].name == name) return static_cast<int>(i);
+        return -1;
+    }
     for (size_t i = 0; i < _shapes.size(); ++i)
         if (_shapes[i].name == name) return static_cast<int>(i);
     return -1;

@@ -5,7 +5,10 @@
 #include "platform/scene/Ref.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace Platform {
@@ -73,5 +76,44 @@ private:
     int _registryIndex = -1;
     std::array<int, FrameHookCount> _hookIndex{-1, -1, -1}; // in the scene's list per hook
 };
+
+namespace Detail {
+struct CastMemo {
+    const std::type_info* from = nullptr;
+    const std::type_info* to = nullptr;
+    std::ptrdiff_t offset = 0;
+    bool match = false;
+};
+inline CastMemo& CastMemoSlot(const std::type_info* from, const std::type_info* to) {
+    static thread_local std::array<CastMemo, 1024> memo;
+    const uint64_t h = reinterpret_cast<uintptr_t>(from) * 0x9E3779B97F4A7C15ull ^
+                       reinterpret_cast<uintptr_t>(to) * 0xC2B2AE3D27D4EB4Full;
+    return memo[h >> 54];
+}
+} // namespace Detail
+
+// dynamic_cast<T*> of a component, remembered per dynamic type. Whether the cast succeeds, and
+// by how much it moves the pointer, depends on the component's type alone, so each pair of
+// types walks the class hierarchy once instead of at every lookup by type.
+template <class T> T* ComponentCast(Component* c) {
+    static_assert(std::is_polymorphic_v<T>);
+    if constexpr (std::is_base_of_v<T, Component>) {
+        return c;
+    } else {
+        if (!c) return nullptr;
+        const std::type_info* from = &typeid(*c);
+        Detail::CastMemo& e = Detail::CastMemoSlot(from, &typeid(T));
+        if (e.from != from || e.to != &typeid(T)) {
+            T* t = dynamic_cast<T*>(c);
+            e = {from, &typeid(T), t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0,
+                 t != nullptr};
+            return t;
+        }
+        return e.match ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + e.offset) : nullptr;
+    }
+}
+template <class T> const T* ComponentCast(const Component* c) {
+    return ComponentCast<T>(const_cast<Component*>(c));
+}
 
 } // namespace Platform

@@ -62,6 +62,7 @@ void Scene::Wake(Component& c) {
     }
     if (c._enabled && !c._notified && !c._destroying && c._object->_activeInHierarchy) {
         c._notified = true;
+        UpdateRunning(c);
         AwaitStart(c);
         c.OnEnable();
     }
@@ -83,6 +84,7 @@ void Scene::Propagate(SceneObject& o, bool parentActive) {
             Wake(c);
         } else if (c._notified) {
             c._notified = false;
+            UpdateRunning(c);
             c.OnDisable();
         }
     }
@@ -92,6 +94,7 @@ void Scene::Propagate(SceneObject& o, bool parentActive) {
 }
 
 void Scene::OnParentChanged(SceneObject& o, bool) {
+    ++_parentChanges;
     const Transform* p = o._transform.parent();
     Propagate(o, p ? p->sceneObject()._activeInHierarchy : true);
 }
@@ -102,7 +105,14 @@ void Scene::Register(Component& c) {
     for (size_t h = 0; h < _hookLists.size(); ++h) {
         c._hookIndex[h] = static_cast<int>(_hookLists[h].list.size());
         _hookLists[h].list.push_back(&c);
+        _hookLists[h].running.push_back(c._notified && c._started);
     }
+}
+
+void Scene::UpdateRunning(Component& c) {
+    const uint8_t running = c._notified && c._started;
+    for (size_t h = 0; h < _hookLists.size(); ++h)
+        if (c._hookIndex[h] >= 0) _hookLists[h].running[static_cast<size_t>(c._hookIndex[h])] = running;
 }
 
 void Scene::Unregister(Component& c) {
@@ -113,6 +123,7 @@ void Scene::Unregister(Component& c) {
     for (size_t h = 0; h < _hookLists.size(); ++h)
         if (c._hookIndex[h] >= 0) {
             _hookLists[h].list[static_cast<size_t>(c._hookIndex[h])] = nullptr;
+            _hookLists[h].running[static_cast<size_t>(c._hookIndex[h])] = 0;
             c._hookIndex[h] = -1;
             ++_hookLists[h].holes;
         }
@@ -123,6 +134,7 @@ void Scene::DropFrameHook(Component& c, Component::FrameHook hook) {
     const auto h = static_cast<size_t>(hook);
     if (c._hookIndex[h] < 0) return;
     _hookLists[h].list[static_cast<size_t>(c._hookIndex[h])] = nullptr;
+    _hookLists[h].running[static_cast<size_t>(c._hookIndex[h])] = 0;
     c._hookIndex[h] = -1;
     ++_hookLists[h].holes;
     if (_iterating == 0) Compact();
@@ -143,12 +155,14 @@ void Scene::Compact() {
         HookList& l = _hookLists[h];
         if (l.holes == 0 || l.holes * 4 < l.list.size()) continue;
         size_t w = 0;
-        for (Component* c : l.list)
-            if (c) {
+        for (size_t i = 0; i < l.list.size(); ++i)
+            if (Component* c = l.list[i]) {
                 c->_hookIndex[h] = static_cast<int>(w);
+                l.running[w] = l.running[i];
                 l.list[w++] = c;
             }
         l.list.resize(w);
+        l.running.resize(w);
         l.holes = 0;
     }
     if (_holes == 0 || _holes * 4 < _registry.size()) return;
@@ -311,6 +325,7 @@ void Scene::DestroyComponent(Component& c, bool disable) {
     c._destroying = true;
     if (disable && c._notified) {
         c._notified = false;
+        UpdateRunning(c);
         c.OnDisable();
     }
     if (c._awoken) c.OnDestroy();
@@ -353,7 +368,7 @@ void Scene::Clear() {
 }
 
 void Scene::FixedUpdate() {
-    ForEachRunningIn(_hookLists[static_cast<size_t>(Component::FrameHook::FixedUpdate)].list,
+    ForEachRunningIn(_hookLists[static_cast<size_t>(Component::FrameHook::FixedUpdate)],
                      [](Component& c) { c.FixedUpdate(); });
 }
 
@@ -368,16 +383,17 @@ void Scene::StartAndUpdate() {
         Component* c = _registry[i];
         if (c && c->_notified && !c->_started) {
             c->_started = true;
+            UpdateRunning(*c);
             c->Start();
         }
     }
     --_iterating;
-    ForEachRunningIn(_hookLists[static_cast<size_t>(Component::FrameHook::Update)].list,
+    ForEachRunningIn(_hookLists[static_cast<size_t>(Component::FrameHook::Update)],
                      [](Component& c) { c.Update(); });
 }
 
 void Scene::LateUpdate() {
-    ForEachRunningIn(_hookLists[static_cast<size_t>(Component::FrameHook::LateUpdate)].list,
+    ForEachRunningIn(_hookLists[static_cast<size_t>(Component::FrameHook::LateUpdate)],
                      [](Component& c) { c.LateUpdate(); });
 }
 

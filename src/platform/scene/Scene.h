@@ -53,6 +53,9 @@ public:
     std::vector<Transform*>& rootTransformsMutable() { return _roots; }
     std::vector<SceneObject*> roots() const;
     size_t objectCount() const { return _objects.size(); }
+    // Goes up whenever an object changes its parent: a cache of what the parents above an
+    // object give it (a layout rectangle's size) holds while this stays.
+    uint64_t parentChanges() const { return _parentChanges; }
 
     // An active object by name, or by a path from a root such as "Level parent/Enemy".
     SceneObject* Find(std::string_view nameOrPath) const;
@@ -76,7 +79,7 @@ public:
         std::vector<T*> out;
         VisitAll(includeInactive, [&](const SceneObject& o) {
             for (const auto& c : o.components())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
             return true;
         });
         return out;
@@ -111,6 +114,25 @@ private:
         }
         EndIteration();
     }
+    struct HookList {
+        std::vector<Component*> list; // creation order; null where dropped or destroyed
+        // Beside each entry, whether it is started, enabled and active: the pass reads these
+        // bytes in a row and touches only the components that run, however many wait inactive.
+        std::vector<uint8_t> running;
+        size_t holes = 0;
+    };
+    template <class Fn> void ForEachRunningIn(const HookList& hooks, Fn&& fn) {
+        ++_iterating;
+        const size_t n = hooks.list.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (!hooks.running[i]) continue;
+            Component* c = hooks.list[i];
+            if (c && c->_notified && c->_started) fn(*c);
+        }
+        EndIteration();
+    }
+    // After a change to whether `c` is notified or started.
+    void UpdateRunning(Component& c);
 
     SceneObject& NewObject(std::string name, Transform* parent, bool held);
     void Register(Component& c);
@@ -135,12 +157,9 @@ private:
     size_t _holes = 0;
     // No registry entry before this one waits for its Start (an index into `_registry`).
     size_t _startFrom = SIZE_MAX;
-    struct HookList {
-        std::vector<Component*> list; // creation order; null where dropped or destroyed
-        size_t holes = 0;
-    };
     std::array<HookList, Component::FrameHookCount> _hookLists;
     int _iterating = 0;
+    uint64_t _parentChanges = 0;
     std::vector<Ref<Object>> _pendingDestroy;
     struct Delayed {
         Ref<Object> target;

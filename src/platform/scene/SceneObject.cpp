@@ -42,10 +42,12 @@ void Component::SetEnabled(bool enabled) {
     if (!_object || !_object->activeInHierarchy() || _destroying) return;
     if (enabled && !_notified) {
         _notified = true;
+        _object->scene().UpdateRunning(*this);
         _object->scene().AwaitStart(*this);
         OnEnable();
     } else if (!enabled && _notified) {
         _notified = false;
+        _object->scene().UpdateRunning(*this);
         OnDisable();
     }
 }

@@ -18,7 +18,7 @@ template <class Fn> void ForEachGroup(const SceneObject& object, Fn&& fn) {
     for (const Transform* t = &object.transform(); t; t = t->parent()) {
         bool stop = false;
         for (const auto& c : t->sceneObject().components()) {
-            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            auto* g = ComponentCast<CanvasGroup>(c.get());
             if (!g || !g->isActiveAndEnabled()) continue;
             if (!fn(*g)) return;
             stop = stop || g->ignoreParentGroups;

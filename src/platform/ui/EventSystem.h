@@ -78,7 +78,7 @@ private:
 template <class H> SceneObject* FindEventHandler(SceneObject* object) {
     for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent())
         for (const auto& c : t->sceneObject().components())
-            if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) return &t->sceneObject();
+            if (ComponentCast<H>(c.get()) && c->isActiveAndEnabled()) return &t->sceneObject();
     return nullptr;
 }
 
@@ -87,9 +87,9 @@ template <class H, class Fn> bool ExecuteEvent(SceneObject* object, Fn&& fn) {
     if (!object) return false;
     std::vector<Ref<Component>> handlers;
     for (const auto& c : object->components())
-        if (dynamic_cast<H*>(c.get()) && c->isActiveAndEnabled()) handlers.emplace_back(c.get());
+        if (ComponentCast<H>(c.get()) && c->isActiveAndEnabled()) handlers.emplace_back(c.get());
     for (const Ref<Component>& c : handlers)
-        if (c && c->isActiveAndEnabled()) fn(*dynamic_cast<H*>(c.Get()));
+        if (c && c->isActiveAndEnabled()) fn(*ComponentCast<H>(c.Get()));
     return !handlers.empty();
 }
 

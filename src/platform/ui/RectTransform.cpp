@@ -1,6 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/content/FieldCodecs.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 
 #include <vector>
@@ -78,9 +79,30 @@ template <class F> void RectTransform::Relayout(F&& change) {
         rect->SetAnchoredPosition(anchored);
 }
 
+uint64_t& RectTransform::Epoch() {
+    // Per thread, as every engine's scene lives on one.
+    static thread_local uint64_t epoch = 1;
+    return epoch;
+}
+
+bool RectTransform::Fresh() const {
+    return _cache.epoch == Epoch() && _cache.parentChanges == sceneObject().scene().parentChanges();
+}
+
+const RectTransform::Cache& RectTransform::Refreshed() const {
+    if (Fresh()) return _cache;
+    Cache& c = _cache;
+    const Transform* parent = transform().parent();
+    c.parentRect = parent ? parent->sceneObject().GetComponent<RectTransform>() : nullptr;
+    const Vector2 parentSize = c.parentRect ? c.parentRect->size() : Vector2(0.0f);
+    c.size = (_anchorMax - _anchorMin) * parentSize + _sizeDelta;
+    c.epoch = Epoch();
+    c.parentChanges = sceneObject().scene().parentChanges();
+    return c;
+}
+
 RectTransform* RectTransform::parentRect() const {
-    Transform* parent = transform().parent();
-    return parent ? parent->sceneObject().GetComponent<RectTransform>() : nullptr;
+    return Refreshed().parentRect;
 }
 
 Rect RectTransform::ParentRectLocal() const {
@@ -89,7 +111,7 @@ Rect RectTransform::ParentRectLocal() const {
 }
 
 Vector2 RectTransform::size() const {
-    return (_anchorMax - _anchorMin) * ParentRectLocal().size() + _sizeDelta;
+    return Refreshed().size;
 }
 
 Rect RectTransform::rect() const {
@@ -119,6 +141,7 @@ void RectTransform::SetAnchorMin(const Vector2& v) {
     const Vector2 anchored = anchoredPosition();
     Relayout([&] {
         _anchorMin = v;
+        Changed();
         SetAnchoredPosition(anchored);
     });
 }
@@ -127,6 +150,7 @@ void RectTransform::SetAnchorMax(const Vector2& v) {
     const Vector2 anchored = anchoredPosition();
     Relayout([&] {
         _anchorMax = v;
+        Changed();
         SetAnchoredPosition(anchored);
     });
 }
@@ -135,12 +159,16 @@ void RectTransform::SetPivot(const Vector2& v) {
     const Vector2 anchored = anchoredPosition();
     Relayout([&] {
         _pivot = v;
+        Changed();
         SetAnchoredPosition(anchored);
     });
 }
 
 void RectTransform::SetSizeDelta(const Vector2& v) {
-    Relayout([&] { _sizeDelta = v; });
+    Relayout([&] {
+        _sizeDelta = v;
+        Changed();
+    });
 }
 
 void RectTransform::SetOffsetMin(const Vector2& v) {
@@ -148,6 +176,7 @@ void RectTransform::SetOffsetMin(const Vector2& v) {
     const Vector2 anchored = anchoredPosition() + offset * (Vector2(1.0f) - _pivot);
     Relayout([&] {
         _sizeDelta -= offset;
+        Changed();
         SetAnchoredPosition(anchored);
     });
 }
@@ -157,6 +186,7 @@ void RectTransform::SetOffsetMax(const Vector2& v) {
     const Vector2 anchored = anchoredPosition() + offset * _pivot;
     Relayout([&] {
         _sizeDelta += offset;
+        Changed();
         SetAnchoredPosition(anchored);
     });
 }
@@ -188,6 +218,7 @@ std::optional<Vector2> RectTransform::RayToLocal(const Vector3& origin, const Ve
 }
 
 void RectTransform::Awake() {
+    Changed(); // content may have written the fields since the constructor
     if (_anchoredPosition.value) {
         SetAnchoredPosition(*_anchoredPosition.value);
         _anchoredPosition.value.reset();

@@ -8,6 +8,7 @@
 #include "platform/scene/Component.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 namespace Platform {
@@ -91,6 +92,26 @@ public:
     void Awake() override;
 
 private:
+    // Sizes and parent rectangles are cached: a HUD is laid out every frame and rarely changes.
+    // A cache holds while no rectangle anywhere has changed its anchors, size or pivot, none
+    // has been made or destroyed and no object of the scene has changed its parent.
+    struct Cache {
+        uint64_t epoch = 0;
+        uint64_t parentChanges = 0;
+        RectTransform* parentRect = nullptr;
+        Vector2 size{0.0f};
+
+        // A rectangle made, copied or gone may be some other's parent rectangle.
+        Cache() { Changed(); }
+        Cache(const Cache&) : Cache() {}
+        Cache& operator=(const Cache&) = delete;
+        ~Cache() { Changed(); }
+    };
+    static uint64_t& Epoch();
+    static void Changed() { ++Epoch(); }
+    bool Fresh() const;
+    const Cache& Refreshed() const;
+
     // Runs `change` on this rectangle and puts every dependent descendant back at its anchored
     // position afterwards.
     template <class F> void Relayout(F&& change);
@@ -100,6 +121,7 @@ private:
     Vector2 _pivot{0.5f};
     Vector2 _sizeDelta{100.0f};
     PendingPosition _anchoredPosition; // from content, until Awake applies it
+    mutable Cache _cache;
 };
 
 } // namespace Platform

@@ -102,7 +102,7 @@ std::vector<Graphic*> UIModule::GraphicsOf(const Canvas& canvas) const {
 void UIModule::CollectGraphics(const Canvas& canvas, std::vector<Graphic*>& out) const {
     canvas.sceneObject().VisitTree(false, [&](const SceneObject& o) {
         for (const auto& c : o.components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsDrawn()) out.push_back(g);
+            if (auto* g = ComponentCast<Graphic>(c.get()); g && g->IsDrawn()) out.push_back(g);
         return true;
     });
 }

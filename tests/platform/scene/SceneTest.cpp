@@ -2,6 +2,8 @@
 #include "platform/log/EngineLog.h"
 #include "platform/scene/ComponentTypes.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -140,6 +142,50 @@ TEST_F(SceneTest, PerFrameHooksReachTheirUsersInCreationOrderAndLateStartsRunInT
     EXPECT_EQ(scene.hookListSize(Component::FrameHook::Update), 3u);
 }
 
+// The hook lists keep, beside each entry, whether it runs; every way in and out of running
+// must reach them, and so must the list being compacted in between.
+TEST_F(SceneTest, UpdatesStopAndResumeWithEveryWayOfDisabling) {
+    SceneObject& off = scene.CreateObject("Off");
+    off.SetActive(false);
+    struct Case {
+        const char* name;
+        std::function<void(SceneObject& parent, SceneObject& own, Component& c, bool on)> set;
+    } cases[] = {
+        {"component", [](SceneObject&, SceneObject&, Component& c, bool on) { c.SetEnabled(on); }},
+        {"own object", [](SceneObject&, SceneObject& o, Component&, bool on) { o.SetActive(on); }},
+        {"parent", [](SceneObject& p, SceneObject&, Component&, bool on) { p.SetActive(on); }},
+        {"moved under an inactive parent",
+         [&off](SceneObject& p, SceneObject& o, Component&, bool on) {
+             o.transform().SetParent(on ? &p.transform() : &off.transform());
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        SceneObject& parent = scene.CreateObject("P");
+        SceneObject& own = scene.CreateObject("O", &parent.transform());
+        auto& updater = own.AddComponent<Updater>();
+        std::vector<SceneObject*> filler;
+        for (int i = 0; i < 8; ++i)
+            filler.push_back(&scene.CreateObject("F"));
+        for (SceneObject* f : filler)
+            f->AddComponent<Updater>();
+        auto updates = [&] {
+            engine.Tick(0.01f);
+            return std::ranges::count(Take(), std::string("O:Update"));
+        };
+        EXPECT_EQ(updates(), 1);
+        k.set(parent, own, updater, false);
+        EXPECT_EQ(updates(), 0);
+        for (SceneObject* f : filler) // holes enough to compact the lists
+            scene.DestroyImmediate(*f);
+        EXPECT_EQ(updates(), 0);
+        k.set(parent, own, updater, true);
+        EXPECT_EQ(updates(), 1);
+        scene.DestroyImmediate(parent);
+        Take();
+    }
+}
+
 TEST_F(SceneTest, InactiveParentHidesChildren) {
     SceneObject& p = scene.CreateObject("P");
     SceneObject& c = scene.CreateObject("C", &p.transform());
@@ -260,6 +306,37 @@ TEST_F(SceneTest, QueriesFollowHierarchyOrder) {
     b.transform().SetAsFirstSibling();
     c.transform().SetSiblingIndex(0);
     EXPECT_EQ(scene.roots().front(), &c);
+}
+
+// Lookups by type remember each cast; the remembered answer, with the pointer adjusted for a
+// second base, must stay dynamic_cast's.
+struct Tappable {
+    virtual ~Tappable() = default;
+    int taps = 0;
+};
+struct Shape : Component {};
+struct Ball : Shape, Tappable {};
+struct Button : Component, Tappable {};
+struct RedBall final : Ball {};
+
+TEST_F(SceneTest, LookupsByTypeMatchDynamicCastEveryTime) {
+    SceneObject& o = scene.CreateObject("O");
+    std::vector<Component*> all{&o.AddComponent<Shape>(), &o.AddComponent<Ball>(), &o.AddComponent<Button>(),
+                                &o.AddComponent<RedBall>(), &o.AddComponent<Recorder>("r")};
+    for (int pass = 0; pass < 2; ++pass)
+        for (Component* c : all) {
+            SCOPED_TRACE(typeid(*c).name());
+            EXPECT_EQ(ComponentCast<Shape>(c), dynamic_cast<Shape*>(c));
+            EXPECT_EQ(ComponentCast<Ball>(c), dynamic_cast<Ball*>(c));
+            EXPECT_EQ(ComponentCast<RedBall>(c), dynamic_cast<RedBall*>(c));
+            EXPECT_EQ(ComponentCast<Tappable>(c), dynamic_cast<Tappable*>(c));
+            EXPECT_EQ(ComponentCast<Recorder>(c), dynamic_cast<Recorder*>(c));
+            EXPECT_EQ(ComponentCast<Component>(c), c);
+        }
+    EXPECT_EQ(o.GetComponent<Tappable>(), dynamic_cast<Tappable*>(all[1]));
+    EXPECT_EQ(o.GetComponents<Tappable>().size(), 3u);
+    EXPECT_EQ(o.GetComponents<Ball>().size(), 2u);
+    EXPECT_EQ(ComponentCast<Ball>(static_cast<Component*>(nullptr)), nullptr);
 }
 
 TEST_F(SceneTest, UnregisteredComponentIsSkippedWithAnError) {

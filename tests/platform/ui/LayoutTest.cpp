@@ -71,6 +71,35 @@ TEST(LayoutTest, ChildrenKeepTheirAnchorsWhenTheParentResizes) {
     ExpectNear(Vector2(inner.GetWorldCorners()[0]), {-400, -100});
 }
 
+// Sizes are cached; each of these changes above a stretched element must reach it.
+TEST(LayoutTest, StretchedSizesFollowEveryChangeAbove) {
+    Engine engine;
+    Scene& scene = engine.scene();
+    auto& small = Element(scene, "Small", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 100});
+    auto& large = Element(scene, "Large", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {800, 600});
+    auto& plain = scene.CreateObject("Plain", &large.transform());
+    auto& middle = Stretch(scene, "Middle", &small.transform());
+    auto& leaf = Stretch(scene, "Leaf", &middle.transform());
+    ExpectNear(leaf.size(), {100, 100});
+
+    small.SetSizeDelta({200, 50});
+    ExpectNear(leaf.size(), {200, 50});
+    middle.SetAnchorMax({0.5f, 1});
+    ExpectNear(leaf.size(), {100, 50});
+    // A move two levels up.
+    middle.transform().SetParent(&large.transform(), false);
+    ExpectNear(leaf.size(), {400, 600});
+    // Under an object without a rectangle, then once it gains one.
+    middle.transform().SetParent(&plain.transform(), false);
+    ExpectNear(leaf.size(), {0, 0});
+    auto& gained = plain.AddComponent<RectTransform>();
+    gained.SetAnchorMin({0, 0});
+    ExpectNear(leaf.size(), {250, 400});
+    scene.DestroyImmediate(gained);
+    ExpectNear(leaf.size(), {0, 0});
+    ASSERT_EQ(middle.parentRect(), nullptr);
+}
+
 TEST(LayoutTest, OffsetsMoveOneEdge) {
     Engine engine;
     auto& parent = Element(engine.scene(), "Parent", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 400});
