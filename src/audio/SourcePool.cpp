@@ -45,13 +45,12 @@ AudioSource* SourcePool::Instantiate(const Ref<AudioSource>& sourceTemplate, con
 void SourcePool::Route(AudioSource& source, const Ref<Platform::AudioMixer>& mixer,
                        const std::string& channel) {
     if (channel.empty()) return;
-    const std::vector<Platform::AudioMixerGroup*> groups =
-        mixer ? mixer->FindMatchingGroups(channel) : std::vector<Platform::AudioMixerGroup*>{};
-    if (groups.empty()) {
+    Platform::AudioMixerGroup* group = mixer ? mixer->FindFirstMatchingGroup(channel) : nullptr;
+    if (!group) {
         Log::Error("No audio mixer group matches \"" + channel + "\"; the sound keeps its template's output");
         return;
     }
-    source.outputAudioMixerGroup = groups.front();
+    source.outputAudioMixerGroup = group;
 }
 
 const Sounds* SourcePool::SetOf(const std::vector<Sounds>& sounds, const std::string& soundName,
