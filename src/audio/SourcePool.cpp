@@ -35,6 +35,7 @@ AudioSource* SourcePool::Instantiate(const Ref<AudioSource>& sourceTemplate, con
     Platform::Scene& scene = Platform::Scene::Current();
     // Sources made before the parent existed, or after it was destroyed, still get one.
     if (!_parent) _parent = Ref<Platform::SceneObject>(&scene.CreateObject(_parentName));
+    if (AudioSource* spare = TakeSpare(*original, clip)) return spare;
     Platform::SceneObject& copy = scene.InstantiateHeld(original->sceneObject(), parent());
     AudioSource* source = copy.GetComponent<AudioSource>();
     if (source) source->clip = clip;
@@ -97,6 +98,8 @@ AudioSource* SourcePool::Start(const Ref<AudioSource>& sourceTemplate, const Ref
 
     AudioSource* source = Instantiate(sourceTemplate, clip);
     if (!source) return nullptr;
+    std::erase_if(_lent, [](const Lent& l) { return !l.source; });
+    _lent.push_back({Ref<AudioSource>(source), sourceTemplate});
     volumeAndPitch(*source);
     ::Extensions::SetLoop(*source, playback.loop);
     Route(*source, mixer, playback.mixerChannel);
@@ -129,14 +132,69 @@ void SourcePool::RemoveDedicated(const Sounds& set) {
         RemoveDedicated(clipData.clip.Get());
 }
 
-Platform::Routine SourcePool::DestroyWhenPlayed(Ref<AudioSource> source) {
+Platform::Routine SourcePool::WhenPlayed(Ref<AudioSource> source) {
     // The output plays in real time at the source's pitch, which may change on the way (slow
     // motion bends it), so only the output can tell when the clip has played. Polled rather
     // than awaited with Until: GCC 12 may destroy a capturing predicate's temporaries twice.
     if (Platform::AudioModule::Current())
         while (source && source->isPlaying())
             co_await Platform::NextFrame();
-    if (AudioSource* s = source.Get()) s->sceneObject().scene().Destroy(s->sceneObject());
+}
+
+namespace {
+bool Reusable(const AudioSource& original) {
+    const Platform::SceneObject& o = original.sceneObject();
+    return o.components().size() == 1 && o.transform().children().empty();
+}
+} // namespace
+
+void SourcePool::Return(AudioSource& source) {
+    auto it = std::find_if(_lent.begin(), _lent.end(), [&](const Lent& l) { return l.source == &source; });
+    const AudioSource* original = it != _lent.end() ? it->original.Get() : nullptr;
+    Ref<AudioSource> originalRef = original ? it->original : Ref<AudioSource>();
+    if (it != _lent.end()) {
+        *it = std::move(_lent.back());
+        _lent.pop_back();
+    }
+    Platform::SceneObject& object = source.sceneObject();
+    if (!original || !Reusable(*original) || object.components().size() != 1 ||
+        !object.transform().children().empty() || !_parent || object.transform().parent() != parent()) {
+        object.scene().Destroy(object);
+        return;
+    }
+    source.ResetTo(*original);
+    object.SetActive(false);
+    object.RenewLifetimes();
+    _spares.push_back({Ref<AudioSource>(&source), std::move(originalRef)});
+}
+
+AudioSource* SourcePool::TakeSpare(const AudioSource& original, const Ref<AudioClip>& clip) {
+    std::erase_if(_spares, [](const Lent& s) { return !s.source; });
+    auto it =
+        std::find_if(_spares.begin(), _spares.end(), [&](const Lent& s) { return s.original == &original; });
+    if (it == _spares.end() || !Reusable(original)) return nullptr;
+    AudioSource* source = it->source.Get();
+    _spares.erase(it);
+    // As InstantiateHeld copies the template's object, with the clip set before it wakes.
+    const Platform::SceneObject& from = original.sceneObject();
+    Platform::SceneObject& object = source->sceneObject();
+    object.SetName(from.name());
+    object.SetTag(from.tag());
+    object.SetLayer(from.layer());
+    Platform::Transform& t = object.transform();
+    t.SetLocalPositionAndRotation(from.transform().localPosition(), from.transform().localRotation());
+    t.SetLocalScale(from.transform().localScale());
+    t.SetAsLastSibling();
+    source->ResetTo(original);
+    source->SetEnabled(original.enabled());
+    source->clip = clip;
+    object.SetActive(from.activeSelf());
+    return source;
+}
+
+size_t SourcePool::spareCount() const {
+    return static_cast<size_t>(
+        std::count_if(_spares.begin(), _spares.end(), [](const Lent& s) { return bool(s.source); }));
 }
 
 void SourcePool::RemoveAll() {

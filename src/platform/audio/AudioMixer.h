@@ -59,7 +59,8 @@ private:
     void Visit(const AudioMixerGroup* parent, const std::vector<AudioMixerGroup*>& all,
                std::vector<AudioMixerGroup*>& out) const;
     bool Listed(const AudioMixerGroup* group) const;
-    AudioMixerGroup* FirstMatchUnder(const AudioMixerGroup* parent, std::string_view subPath, int depth) const;
+    AudioMixerGroup* FirstMatchUnder(const AudioMixerGroup* parent, std::string_view subPath,
+                                     int depth) const;
     bool PathContains(const AudioMixerGroup& group, std::string_view subPath) const;
 
     std::vector<Ref<AudioMixerGroup>> _groups;

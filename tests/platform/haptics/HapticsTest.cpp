@@ -229,7 +229,8 @@ TEST_F(HapticsTest, RecordsKeepEachPlaysOwnPatternAcrossStrengthsAndTheRecordLim
         ASSERT_TRUE(records[2 * i].pattern && records[2 * i + 1].pattern);
         EXPECT_EQ(records[2 * i].pattern->androidAmplitudes[0], static_cast<int>(std::lround(200 * s))) << i;
         EXPECT_FLOAT_EQ(records[2 * i].pattern->rumbleLowFrequency[1], 0.4f * s) << i;
-        EXPECT_EQ(records[2 * i + 1].pattern->androidAmplitudes[0], static_cast<int>(std::lround(50 * s))) << i;
+        EXPECT_EQ(records[2 * i + 1].pattern->androidAmplitudes[0], static_cast<int>(std::lround(50 * s)))
+            << i;
     }
     // Past the limit the oldest half goes and the newest stay whole.
     HapticsModule::Get().SetStrength(1.0f);
