@@ -89,7 +89,7 @@ AudioSource* SourcePool::Start(const Ref<AudioSource>& sourceTemplate, const Ref
             if (!source) return nullptr;
             ::Extensions::SetLoop(*source, playback.loop);
             Route(*source, mixer, playback.mixerChannel);
-            AddDedicated(clip, *source);
+            AddDedicated(clip, *source, sourceTemplate);
         }
         volumeAndPitch(*source);
         ::Extensions::PlayAudioSource(*source);
@@ -113,9 +113,10 @@ AudioSource* SourcePool::Dedicated(const AudioClip* clip) const {
     return nullptr;
 }
 
-void SourcePool::AddDedicated(const Ref<AudioClip>& clip, AudioSource& source) {
+void SourcePool::AddDedicated(const Ref<AudioClip>& clip, AudioSource& source,
+                              const Ref<AudioSource>& original) {
     Prune();
-    _entries.push_back({clip, Ref<AudioSource>(&source), {}});
+    _entries.push_back({clip, Ref<AudioSource>(&source), {}, original});
 }
 
 void SourcePool::RemoveDedicated(const AudioClip* clip) {
@@ -123,7 +124,8 @@ void SourcePool::RemoveDedicated(const AudioClip* clip) {
     auto it =
         std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.clip.Get() == clip; });
     if (it == _entries.end()) return;
-    DestroySource(*it->source);
+    it->tween.Kill(); // a glide must not go on into the source's next use
+    Retire(*it->source, it->original);
     _entries.erase(it);
 }
 
@@ -150,22 +152,28 @@ bool Reusable(const AudioSource& original) {
 
 void SourcePool::Return(AudioSource& source) {
     auto it = std::find_if(_lent.begin(), _lent.end(), [&](const Lent& l) { return l.source == &source; });
-    const AudioSource* original = it != _lent.end() ? it->original.Get() : nullptr;
-    Ref<AudioSource> originalRef = original ? it->original : Ref<AudioSource>();
+    Ref<AudioSource> original;
     if (it != _lent.end()) {
+        original = std::move(it->original);
         *it = std::move(_lent.back());
         _lent.pop_back();
     }
+    Retire(source, original);
+}
+
+void SourcePool::Retire(AudioSource& source, const Ref<AudioSource>& originalRef) {
+    const AudioSource* original = originalRef.Get();
     Platform::SceneObject& object = source.sceneObject();
     if (!original || !Reusable(*original) || object.components().size() != 1 ||
         !object.transform().children().empty() || !_parent || object.transform().parent() != parent()) {
+        source.Stop();
         object.scene().Destroy(object);
         return;
     }
     source.ResetTo(*original);
     object.SetActive(false);
     object.RenewLifetimes();
-    _spares.push_back({Ref<AudioSource>(&source), std::move(originalRef)});
+    _spares.push_back({Ref<AudioSource>(&source), originalRef});
 }
 
 AudioSource* SourcePool::TakeSpare(const AudioSource& original, const Ref<AudioClip>& clip) {
@@ -198,9 +206,11 @@ size_t SourcePool::spareCount() const {
 }
 
 void SourcePool::RemoveAll() {
-    for (Entry& e : _entries)
-        if (AudioSource* s = e.source.Get()) DestroySource(*s);
-    _entries = {};
+    for (Entry& e : _entries) {
+        e.tween.Kill(); // a glide must not go on into the source's next use
+        if (AudioSource* s = e.source.Get()) Retire(*s, e.original);
+    }
+    _entries.clear();
 }
 
 size_t SourcePool::dedicatedCount() const {
@@ -211,12 +221,6 @@ size_t SourcePool::dedicatedCount() const {
 void SourcePool::ForEachDedicated(const std::function<void(AudioSource&, Platform::Tween&)>& fn) {
     for (Entry& e : _entries)
         if (AudioSource* s = e.source.Get()) fn(*s, e.tween);
-}
-
-void SourcePool::DestroySource(AudioSource& source) {
-    // Silent at once; the object itself goes at the end of the frame.
-    source.Stop();
-    source.sceneObject().scene().Destroy(source.sceneObject());
 }
 
 void SourcePool::Prune() {

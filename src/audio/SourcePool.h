@@ -63,8 +63,10 @@ public:
 
     // The clip's dedicated source if it still exists.
     Platform::AudioSource* Dedicated(const Platform::AudioClip* clip) const;
-    void AddDedicated(const Platform::Ref<Platform::AudioClip>& clip, Platform::AudioSource& source);
-    // Destroys the clip's dedicated source and forgets it.
+    // `original` is the template the source was copied from, if it came from this pool.
+    void AddDedicated(const Platform::Ref<Platform::AudioClip>& clip, Platform::AudioSource& source,
+                      const Platform::Ref<Platform::AudioSource>& original = {});
+    // Destroys the clip's dedicated source (or takes it back, as Return does) and forgets it.
     void RemoveDedicated(const Platform::AudioClip* clip);
     // The same for every clip of a set.
     void RemoveDedicated(const Sounds& set);
@@ -80,8 +82,11 @@ private:
         Platform::Ref<Platform::AudioClip> clip;
         Platform::Ref<Platform::AudioSource> source;
         Platform::Tween tween;
+        Platform::Ref<Platform::AudioSource> original;
     };
-    static void DestroySource(Platform::AudioSource& source);
+    // Silent at once; kept as a spare when it is a reusable copy of `original`, else its
+    // object goes at the end of the frame.
+    void Retire(Platform::AudioSource& source, const Platform::Ref<Platform::AudioSource>& original);
     // A spare copy of `original` made ready to play `clip`, or null when there is none.
     Platform::AudioSource* TakeSpare(const Platform::AudioSource& original,
                                      const Platform::Ref<Platform::AudioClip>& clip);

@@ -257,6 +257,18 @@ TEST_F(VeskAudioSystemTest, APlayedTemporarySourceIsReusedAsAFreshCopyAndReadsAs
     Sound("Step").Play();
     ASSERT_EQ(Sources().size(), 1u);
     EXPECT_TRUE(Sources()[0]->isPlaying());
+
+    // A stopped kept source goes back too, and carries the next temporary sound: unlooped.
+    Sound("Alarm").Play();
+    const size_t withAlarm = engine.scene().objectCount();
+    Sound("Alarm").Stop();
+    Sound("Step").Play();
+    EXPECT_EQ(engine.scene().objectCount(), withAlarm);
+    ASSERT_EQ(Playing().size(), 2u);
+    AudioSource* second = Playing()[1];
+    EXPECT_FALSE(second->loop);
+    EXPECT_EQ(second->clip.Get(), Clip("HalfSecond"));
+    EXPECT_EQ(second->outputAudioMixerGroup->path(), "Master/SFX");
 }
 
 TEST_F(VeskAudioSystemTest, StopStopAllAndFreshSourcesAfterwards) {
