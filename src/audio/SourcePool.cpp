@@ -186,8 +186,9 @@ AudioSource* SourcePool::TakeSpare(const AudioSource& original, const Ref<AudioC
     // As InstantiateHeld copies the template's object, with the clip set before it wakes.
     const Platform::SceneObject& from = original.sceneObject();
     Platform::SceneObject& object = source->sceneObject();
-    object.SetName(from.name());
-    object.SetTag(from.tag());
+    // Compared first: a copy of a long name would take a heap block.
+    if (object.name() != from.name()) object.SetName(from.name());
+    if (object.tag() != from.tag()) object.SetTag(from.tag());
     object.SetLayer(from.layer());
     Platform::Transform& t = object.transform();
     t.SetLocalPositionAndRotation(from.transform().localPosition(), from.transform().localRotation());
