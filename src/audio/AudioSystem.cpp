@@ -43,7 +43,14 @@ Platform::Routine AudioSystem::PlayAudioDataRoutine(Ref<AudioSystem> self, Ref<A
                                                      .loop = audioData->isLoop,
                                                      .mixerChannel = audioData->mixerChannel});
     if (!source || audioData->isLoop) co_return;
-    co_await SourcePool::DestroyWhenPlayed(Ref<AudioSource>(source));
+    const Ref<AudioSource> played(source);
+    co_await SourcePool::WhenPlayed(played);
+    if (AudioSource* s = played.Get()) {
+        if (self)
+            self->_audioSources.Return(*s);
+        else
+            s->sceneObject().scene().Destroy(s->sceneObject());
+    }
 }
 
 void AudioSystem::StopAudioData(AudioData& audioData, int element) {

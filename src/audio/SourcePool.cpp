@@ -35,6 +35,7 @@ AudioSource* SourcePool::Instantiate(const Ref<AudioSource>& sourceTemplate, con
     Platform::Scene& scene = Platform::Scene::Current();
     // Sources made before the parent existed, or after it was destroyed, still get one.
     if (!_parent) _parent = Ref<Platform::SceneObject>(&scene.CreateObject(_parentName));
+    if (AudioSource* spare = TakeSpare(*original, clip)) return spare;
     Platform::SceneObject& copy = scene.InstantiateHeld(original->sceneObject(), parent());
     AudioSource* source = copy.GetComponent<AudioSource>();
     if (source) source->clip = clip;
@@ -45,13 +46,12 @@ AudioSource* SourcePool::Instantiate(const Ref<AudioSource>& sourceTemplate, con
 void SourcePool::Route(AudioSource& source, const Ref<Platform::AudioMixer>& mixer,
                        const std::string& channel) {
     if (channel.empty()) return;
-    const std::vector<Platform::AudioMixerGroup*> groups =
-        mixer ? mixer->FindMatchingGroups(channel) : std::vector<Platform::AudioMixerGroup*>{};
-    if (groups.empty()) {
+    Platform::AudioMixerGroup* group = mixer ? mixer->FindFirstMatchingGroup(channel) : nullptr;
+    if (!group) {
         Log::Error("No audio mixer group matches \"" + channel + "\"; the sound keeps its template's output");
         return;
     }
-    source.outputAudioMixerGroup = groups.front();
+    source.outputAudioMixerGroup = group;
 }
 
 const Sounds* SourcePool::SetOf(const std::vector<Sounds>& sounds, const std::string& soundName,
@@ -89,7 +89,7 @@ AudioSource* SourcePool::Start(const Ref<AudioSource>& sourceTemplate, const Ref
             if (!source) return nullptr;
             ::Extensions::SetLoop(*source, playback.loop);
             Route(*source, mixer, playback.mixerChannel);
-            AddDedicated(clip, *source);
+            AddDedicated(clip, *source, sourceTemplate);
         }
         volumeAndPitch(*source);
         ::Extensions::PlayAudioSource(*source);
@@ -98,6 +98,8 @@ AudioSource* SourcePool::Start(const Ref<AudioSource>& sourceTemplate, const Ref
 
     AudioSource* source = Instantiate(sourceTemplate, clip);
     if (!source) return nullptr;
+    std::erase_if(_lent, [](const Lent& l) { return !l.source; });
+    _lent.push_back({Ref<AudioSource>(source), sourceTemplate});
     volumeAndPitch(*source);
     ::Extensions::SetLoop(*source, playback.loop);
     Route(*source, mixer, playback.mixerChannel);
@@ -111,9 +113,10 @@ AudioSource* SourcePool::Dedicated(const AudioClip* clip) const {
     return nullptr;
 }
 
-void SourcePool::AddDedicated(const Ref<AudioClip>& clip, AudioSource& source) {
+void SourcePool::AddDedicated(const Ref<AudioClip>& clip, AudioSource& source,
+                              const Ref<AudioSource>& original) {
     Prune();
-    _entries.push_back({clip, Ref<AudioSource>(&source), {}});
+    _entries.push_back({clip, Ref<AudioSource>(&source), {}, original});
 }
 
 void SourcePool::RemoveDedicated(const AudioClip* clip) {
@@ -121,7 +124,8 @@ void SourcePool::RemoveDedicated(const AudioClip* clip) {
     auto it =
         std::find_if(_entries.begin(), _entries.end(), [&](const Entry& e) { return e.clip.Get() == clip; });
     if (it == _entries.end()) return;
-    DestroySource(*it->source);
+    it->tween.Kill(); // a glide must not go on into the source's next use
+    Retire(*it->source, it->original);
     _entries.erase(it);
 }
 
@@ -130,20 +134,84 @@ void SourcePool::RemoveDedicated(const Sounds& set) {
         RemoveDedicated(clipData.clip.Get());
 }
 
-Platform::Routine SourcePool::DestroyWhenPlayed(Ref<AudioSource> source) {
+Platform::Routine SourcePool::WhenPlayed(Ref<AudioSource> source) {
     // The output plays in real time at the source's pitch, which may change on the way (slow
     // motion bends it), so only the output can tell when the clip has played. Polled rather
     // than awaited with Until: GCC 12 may destroy a capturing predicate's temporaries twice.
     if (Platform::AudioModule::Current())
         while (source && source->isPlaying())
             co_await Platform::NextFrame();
-    if (AudioSource* s = source.Get()) s->sceneObject().scene().Destroy(s->sceneObject());
+}
+
+namespace {
+bool Reusable(const AudioSource& original) {
+    const Platform::SceneObject& o = original.sceneObject();
+    return o.components().size() == 1 && o.transform().children().empty();
+}
+} // namespace
+
+void SourcePool::Return(AudioSource& source) {
+    auto it = std::find_if(_lent.begin(), _lent.end(), [&](const Lent& l) { return l.source == &source; });
+    Ref<AudioSource> original;
+    if (it != _lent.end()) {
+        original = std::move(it->original);
+        *it = std::move(_lent.back());
+        _lent.pop_back();
+    }
+    Retire(source, original);
+}
+
+void SourcePool::Retire(AudioSource& source, const Ref<AudioSource>& originalRef) {
+    const AudioSource* original = originalRef.Get();
+    Platform::SceneObject& object = source.sceneObject();
+    if (!original || !Reusable(*original) || object.components().size() != 1 ||
+        !object.transform().children().empty() || !_parent || object.transform().parent() != parent()) {
+        source.Stop();
+        object.scene().Destroy(object);
+        return;
+    }
+    source.ResetTo(*original);
+    object.SetActive(false);
+    object.RenewLifetimes();
+    _spares.push_back({Ref<AudioSource>(&source), originalRef});
+}
+
+AudioSource* SourcePool::TakeSpare(const AudioSource& original, const Ref<AudioClip>& clip) {
+    std::erase_if(_spares, [](const Lent& s) { return !s.source; });
+    auto it =
+        std::find_if(_spares.begin(), _spares.end(), [&](const Lent& s) { return s.original == &original; });
+    if (it == _spares.end() || !Reusable(original)) return nullptr;
+    AudioSource* source = it->source.Get();
+    _spares.erase(it);
+    // As InstantiateHeld copies the template's object, with the clip set before it wakes.
+    const Platform::SceneObject& from = original.sceneObject();
+    Platform::SceneObject& object = source->sceneObject();
+    // Compared first: a copy of a long name would take a heap block.
+    if (object.name() != from.name()) object.SetName(from.name());
+    if (object.tag() != from.tag()) object.SetTag(from.tag());
+    object.SetLayer(from.layer());
+    Platform::Transform& t = object.transform();
+    t.SetLocalPositionAndRotation(from.transform().localPosition(), from.transform().localRotation());
+    t.SetLocalScale(from.transform().localScale());
+    t.SetAsLastSibling();
+    source->ResetTo(original);
+    source->SetEnabled(original.enabled());
+    source->clip = clip;
+    object.SetActive(from.activeSelf());
+    return source;
+}
+
+size_t SourcePool::spareCount() const {
+    return static_cast<size_t>(
+        std::count_if(_spares.begin(), _spares.end(), [](const Lent& s) { return bool(s.source); }));
 }
 
 void SourcePool::RemoveAll() {
-    for (Entry& e : _entries)
-        if (AudioSource* s = e.source.Get()) DestroySource(*s);
-    _entries = {};
+    for (Entry& e : _entries) {
+        e.tween.Kill(); // a glide must not go on into the source's next use
+        if (AudioSource* s = e.source.Get()) Retire(*s, e.original);
+    }
+    _entries.clear();
 }
 
 size_t SourcePool::dedicatedCount() const {
@@ -154,12 +222,6 @@ size_t SourcePool::dedicatedCount() const {
 void SourcePool::ForEachDedicated(const std::function<void(AudioSource&, Platform::Tween&)>& fn) {
     for (Entry& e : _entries)
         if (AudioSource* s = e.source.Get()) fn(*s, e.tween);
-}
-
-void SourcePool::DestroySource(AudioSource& source) {
-    // Silent at once; the object itself goes at the end of the frame.
-    source.Stop();
-    source.sceneObject().scene().Destroy(source.sceneObject());
 }
 
 void SourcePool::Prune() {

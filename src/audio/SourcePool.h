@@ -52,14 +52,21 @@ public:
     Platform::AudioSource* Start(const Platform::Ref<Platform::AudioSource>& sourceTemplate,
                                  const Platform::Ref<Platform::AudioMixer>& mixer, const Playback& playback);
 
-    // Awaited by a playback routine: destroys a temporary source's object once the output has
-    // played its clip to the end (at once without an audio output), unless it is gone by then.
-    static Platform::Routine DestroyWhenPlayed(Platform::Ref<Platform::AudioSource> source);
+    // Awaited by a playback routine: resumes once the output has played a temporary source's
+    // clip to the end (at once without an audio output) or the source is gone.
+    static Platform::Routine WhenPlayed(Platform::Ref<Platform::AudioSource> source);
+    // Takes back a temporary source that has played: from now on it reads as destroyed to
+    // every holder, and a later sound from the same template plays on it, set up as a fresh
+    // copy would be. A source this pool did not lend is destroyed.
+    void Return(Platform::AudioSource& source);
+    size_t spareCount() const;
 
     // The clip's dedicated source if it still exists.
     Platform::AudioSource* Dedicated(const Platform::AudioClip* clip) const;
-    void AddDedicated(const Platform::Ref<Platform::AudioClip>& clip, Platform::AudioSource& source);
-    // Destroys the clip's dedicated source and forgets it.
+    // `original` is the template the source was copied from, if it came from this pool.
+    void AddDedicated(const Platform::Ref<Platform::AudioClip>& clip, Platform::AudioSource& source,
+                      const Platform::Ref<Platform::AudioSource>& original = {});
+    // Destroys the clip's dedicated source (or takes it back, as Return does) and forgets it.
     void RemoveDedicated(const Platform::AudioClip* clip);
     // The same for every clip of a set.
     void RemoveDedicated(const Sounds& set);
@@ -75,8 +82,14 @@ private:
         Platform::Ref<Platform::AudioClip> clip;
         Platform::Ref<Platform::AudioSource> source;
         Platform::Tween tween;
+        Platform::Ref<Platform::AudioSource> original;
     };
-    static void DestroySource(Platform::AudioSource& source);
+    // Silent at once; kept as a spare when it is a reusable copy of `original`, else its
+    // object goes at the end of the frame.
+    void Retire(Platform::AudioSource& source, const Platform::Ref<Platform::AudioSource>& original);
+    // A spare copy of `original` made ready to play `clip`, or null when there is none.
+    Platform::AudioSource* TakeSpare(const Platform::AudioSource& original,
+                                     const Platform::Ref<Platform::AudioClip>& clip);
     // Entries whose source was destroyed from outside (with the parent, say) are dropped, so
     // the next play of their clip makes a fresh one.
     void Prune();
@@ -84,6 +97,15 @@ private:
     std::string _parentName;
     Platform::Ref<Platform::SceneObject> _parent;
     std::vector<Entry> _entries;
+    // Temporary sources out playing, each with the template it was copied from; and those
+    // back from playing, inactive under the parent. Only copies of a template that is a lone
+    // object with nothing but its audio source are kept: every part of such a copy is reset
+    // on reuse.
+    struct Lent {
+        Platform::Ref<Platform::AudioSource> source;
+        Platform::Ref<Platform::AudioSource> original;
+    };
+    std::vector<Lent> _lent, _spares;
 };
 
 } // namespace Norvane::Systems::Audio

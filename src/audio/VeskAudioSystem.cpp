@@ -57,7 +57,14 @@ Platform::Routine VeskAudioSystem::PlayAudioDataRoutine(Ref<VeskAudioSystem> sel
                            .loop = audioData->isLoop,
                            .mixerChannel = audioData->mixerChannel});
     if (!source || audioData->isLoop) co_return;
-    co_await SourcePool::DestroyWhenPlayed(Ref<AudioSource>(source));
+    const Ref<AudioSource> played(source);
+    co_await SourcePool::WhenPlayed(played);
+    if (AudioSource* s = played.Get()) {
+        if (self)
+            self->_pool.Return(*s);
+        else
+            s->sceneObject().scene().Destroy(s->sceneObject());
+    }
 }
 
 void VeskAudioSystem::StopAudioData(VeskAudioData& audioData, int element) {

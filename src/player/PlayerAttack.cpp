@@ -40,6 +40,8 @@ void PlayerAttack::Awake() {
         _bowSkinnedMesh = origin->GetComponent<Platform::SkinnedMeshRenderer>();
     _animator = GetComponentInChildren<Platform::Animator>(true);
     _playerRotationController = GetComponent<PlayerRotationController>();
+    // The bow's mesh is built now, with the level, rather than at the first shot.
+    if (const Platform::SkinnedMeshRenderer* bow = _bowSkinnedMesh.Get()) (void)bow->vertexCount();
 }
 
 void PlayerAttack::OnEnable() {
@@ -141,9 +143,20 @@ void PlayerAttack::Shoot(const Platform::Vector3& targetPos, const std::string& 
     _currentArrow.Reset();
     if (Platform::Animator* animator = _animator.Get()) animator->SetTrigger(Reload());
     if (GameEventWatch::active()) {
-        nlohmann::json fields = {{"aim", {targetPos.x, targetPos.y, targetPos.z}}};
-        fields["target"] = enemy.empty() ? nlohmann::json(nullptr) : nlohmann::json(enemy);
-        GameEventWatch::Report("shot", fields);
+        // Filled in place, so that a shot reuses the last one's storage.
+        if (!_shotFields.is_object()) _shotFields = {{"aim", {0.0f, 0.0f, 0.0f}}, {"target", nullptr}};
+        nlohmann::json& aim = _shotFields["aim"];
+        aim[0] = targetPos.x;
+        aim[1] = targetPos.y;
+        aim[2] = targetPos.z;
+        nlohmann::json& target = _shotFields["target"];
+        if (enemy.empty())
+            target = nullptr;
+        else if (target.is_string())
+            target.get_ref<std::string&>() = enemy;
+        else
+            target = enemy;
+        GameEventWatch::Report("shot", _shotFields);
     }
 }
 

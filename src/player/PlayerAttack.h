@@ -16,6 +16,8 @@
 #include "player/CustomInput.h"
 #include "player/PlayerRotationController.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Norvane::Game::Player {
 
 class PlayerAttack : public Platform::Component, public IStoppable {
@@ -59,6 +61,7 @@ private:
     Platform::Ref<PlayerRotationController> _playerRotationController;
     bool _isDead = false;
     Platform::Tween _bowBlendShapeTween;
+    nlohmann::json _shotFields;
 
     static int IsAttacking();
     static int Reload();

@@ -60,12 +60,15 @@ protected:
     }
     Platform::AudioClip* Clip(const char* name) { return db.Find<Platform::AudioClip>(name); }
 
-    // Every source under "AudioSourceParent", in creation order.
+    // Every source in use under "AudioSourceParent", in the parent's order (the pool's spares
+    // wait there inactive).
     std::vector<Platform::AudioSource*> Sources() const {
         std::vector<Platform::AudioSource*> out;
         if (Platform::Transform* parent = system->audioSourcesParent())
             for (Platform::Transform* child : parent->children())
-                if (auto* s = child->sceneObject().GetComponent<Platform::AudioSource>()) out.push_back(s);
+                if (auto* s = child->sceneObject().GetComponent<Platform::AudioSource>();
+                    s && child->sceneObject().activeSelf())
+                    out.push_back(s);
         return out;
     }
     std::vector<Platform::AudioSource*> Playing() const {

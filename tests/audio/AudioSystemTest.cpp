@@ -29,7 +29,8 @@ protected:
     std::vector<AudioSource*> OldSources() const {
         std::vector<AudioSource*> out;
         for (Platform::Transform* child : old->audioSourcesParent()->children())
-            out.push_back(child->sceneObject().GetComponent<AudioSource>());
+            if (child->sceneObject().activeSelf()) // the pool's spares wait there inactive
+                out.push_back(child->sceneObject().GetComponent<AudioSource>());
         return out;
     }
     AudioData& Data(const char* name) { return *db.Find<AudioData>(name); }

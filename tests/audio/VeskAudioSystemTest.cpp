@@ -208,6 +208,69 @@ TEST_F(VeskAudioSystemTest, OneShotTemporarySourceLivesUntilItsClipHasPlayedAtIt
     EXPECT_EQ(system->dedicatedSourceCount(), 0u);
 }
 
+TEST_F(VeskAudioSystemTest, APlayedTemporarySourceIsReusedAsAFreshCopyAndReadsAsDestroyed) {
+    Sound("Step").Play(); // routed to SFX, pitch 1.2
+    ASSERT_EQ(Sources().size(), 1u);
+    const Platform::Ref<AudioSource> step(Sources()[0]);
+    const uint64_t stepId = step->GetInstanceID();
+    const Platform::Ref<Platform::SceneObject> stepObject(&step->sceneObject());
+    step->mute = true; // a change of its own that must not carry over
+    engine.Advance(1.0f);
+    EXPECT_TRUE(Sources().empty());
+    EXPECT_FALSE(step) << "a source back in the pool reads as destroyed";
+    EXPECT_FALSE(stepObject);
+    const size_t objects = engine.scene().objectCount();
+
+    struct Case {
+        const char* sound;
+        const char* clip;
+        const char* group; // null: the template's output
+        float pitch;
+    };
+    const Case cases[] = {{"Coin", "QuarterSecond", nullptr, 1.0f},
+                          {"Step", "HalfSecond", "Master/SFX", 1.2f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sound);
+        Sound(c.sound).Play();
+        ASSERT_EQ(Sources().size(), 1u);
+        AudioSource* s = Sources()[0];
+        EXPECT_EQ(engine.scene().objectCount(), objects) << "the spare carried the sound";
+        EXPECT_NE(s->GetInstanceID(), stepId);
+        EXPECT_EQ(s->clip.Get(), Clip(c.clip));
+        EXPECT_EQ(s->outputAudioMixerGroup ? s->outputAudioMixerGroup->path() : std::string(),
+                  c.group ? c.group : "");
+        EXPECT_FLOAT_EQ(s->pitch, c.pitch);
+        EXPECT_FALSE(s->mute);
+        EXPECT_EQ(s->priority, 64);
+        EXPECT_FLOAT_EQ(s->spatialBlend, 0.25f);
+        EXPECT_TRUE(s->isPlaying());
+        engine.Advance(1.0f);
+    }
+    // Two at once: the one spare and a fresh copy.
+    Sound("Coin").Play();
+    Sound("Step").Play();
+    EXPECT_EQ(Playing().size(), 2u);
+    engine.Advance(1.0f);
+    // The spares go with their parent like any source.
+    engine.scene().Destroy(system->audioSourcesParent()->sceneObject());
+    engine.AdvanceFrames(1);
+    Sound("Step").Play();
+    ASSERT_EQ(Sources().size(), 1u);
+    EXPECT_TRUE(Sources()[0]->isPlaying());
+
+    // A stopped kept source goes back too, and carries the next temporary sound: unlooped.
+    Sound("Alarm").Play();
+    const size_t withAlarm = engine.scene().objectCount();
+    Sound("Alarm").Stop();
+    Sound("Step").Play();
+    EXPECT_EQ(engine.scene().objectCount(), withAlarm);
+    ASSERT_EQ(Playing().size(), 2u);
+    AudioSource* second = Playing()[1];
+    EXPECT_FALSE(second->loop);
+    EXPECT_EQ(second->clip.Get(), Clip("HalfSecond"));
+    EXPECT_EQ(second->outputAudioMixerGroup->path(), "Master/SFX");
+}
+
 TEST_F(VeskAudioSystemTest, StopStopAllAndFreshSourcesAfterwards) {
     Sound("Alarm").Play();
     Sound("Voice").Play();

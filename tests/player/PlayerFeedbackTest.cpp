@@ -291,7 +291,7 @@ TEST_F(Feedback, TheTwoHapticEffects) {
     const auto& records = Haptics::records();
     ASSERT_EQ(records.size(), 2u);
     ASSERT_EQ(records[0].kind, HapticRecord::Kind::Pattern);
-    const HapticPattern& p = records[0].pattern;
+    const HapticPattern& p = *records[0].pattern;
     EXPECT_NE(p.iosPattern.find("HapticContinuous"), std::string::npos);
     EXPECT_EQ(p.androidPattern, (std::vector<int64_t>{0, 60, 40, 60}));
     EXPECT_EQ(p.androidAmplitudes, (std::vector<int>{0, 90, 0, 60}));

@@ -167,8 +167,8 @@ TEST_F(SettingsTest, TheHapticsSwitchAndStrengthShowInTheRecords) {
         ASSERT_EQ(records.size(), c.records) << "on " << c.on;
         if (!c.on) continue;
         EXPECT_FLOAT_EQ(records[0].impulse.intensity, c.intensity) << "strength " << c.strength;
-        EXPECT_FLOAT_EQ(records[1].pattern.rumbleLowFrequency[0], c.rumbleLow);
-        EXPECT_EQ(records[1].pattern.androidAmplitudes[0], c.androidAmplitude);
+        EXPECT_FLOAT_EQ(records[1].pattern->rumbleLowFrequency[0], c.rumbleLow);
+        EXPECT_EQ(records[1].pattern->androidAmplitudes[0], c.androidAmplitude);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/log/EngineLog.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Platform {
 
@@ -91,6 +92,51 @@ std::vector<AudioMixerGroup*> AudioMixer::FindMatchingGroups(std::string_view su
     for (AudioMixerGroup* g : ordered)
         if (g->path().find(subPath) != std::string::npos) out.push_back(g);
     return out;
+}
+
+bool AudioMixer::Listed(const AudioMixerGroup* group) const {
+    if (!group) return false;
+    for (const auto& g : _groups)
+        if (g.Get() == group) return true;
+    return false;
+}
+
+bool AudioMixer::PathContains(const AudioMixerGroup& group, std::string_view subPath) const {
+    if (subPath.empty()) return true;
+    // path(), spelt into a kept string: root first, as path() joins them.
+    std::array<const AudioMixerGroup*, 65> chain{};
+    size_t n = 0;
+    for (const AudioMixerGroup* g = &group; g && n < chain.size(); g = g->parent.Get())
+        chain[n++] = g;
+    _pathScratch.clear();
+    while (n > 0) {
+        _pathScratch += chain[--n]->name();
+        if (n > 0) _pathScratch += '/';
+    }
+    return _pathScratch.find(subPath) != std::string::npos;
+}
+
+// Duplicates in the listing need no check here: a group seen again was a miss the first time.
+AudioMixerGroup* AudioMixer::FirstMatchUnder(const AudioMixerGroup* parent, std::string_view subPath,
+                                             int depth) const {
+    if (depth > 64) return nullptr;
+    for (const auto& ref : _groups) {
+        AudioMixerGroup* g = ref.Get();
+        if (!g || g->parent.Get() != parent) continue;
+        if (PathContains(*g, subPath)) return g;
+        if (AudioMixerGroup* found = FirstMatchUnder(g, subPath, depth + 1)) return found;
+    }
+    return nullptr;
+}
+
+AudioMixerGroup* AudioMixer::FindFirstMatchingGroup(std::string_view subPath) const {
+    for (const auto& ref : _groups) {
+        AudioMixerGroup* g = ref.Get();
+        if (!g || Listed(g->parent.Get())) continue;
+        if (PathContains(*g, subPath)) return g;
+        if (AudioMixerGroup* found = FirstMatchUnder(g, subPath, 1)) return found;
+    }
+    return nullptr;
 }
 
 } // namespace Platform

@@ -48,6 +48,9 @@ public:
     // Groups whose path contains `subPath` (all groups for an empty one), in hierarchy order:
     // depth first, parents before children. "SFX" finds "Master/SFX" before "Master/SFX/Steps".
     std::vector<AudioMixerGroup*> FindMatchingGroups(std::string_view subPath) const;
+    // FindMatchingGroups' first group, or null, found without building any list: what a
+    // sound's routing asks on every play.
+    AudioMixerGroup* FindFirstMatchingGroup(std::string_view subPath) const;
 
     // Reports groups whose parents loop back to themselves; routing ignores them.
     void OnEnable() override;
@@ -55,9 +58,14 @@ public:
 private:
     void Visit(const AudioMixerGroup* parent, const std::vector<AudioMixerGroup*>& all,
                std::vector<AudioMixerGroup*>& out) const;
+    bool Listed(const AudioMixerGroup* group) const;
+    AudioMixerGroup* FirstMatchUnder(const AudioMixerGroup* parent, std::string_view subPath,
+                                     int depth) const;
+    bool PathContains(const AudioMixerGroup& group, std::string_view subPath) const;
 
     std::vector<Ref<AudioMixerGroup>> _groups;
     std::vector<std::unique_ptr<AudioMixerGroup>> _owned;
+    mutable std::string _pathScratch;
 };
 
 } // namespace Platform

@@ -18,10 +18,28 @@ void AudioSource::DescribeContent(TypeBuilder<AudioSource>& t) {
     t.Field("outputAudioMixerGroup", &AudioSource::outputAudioMixerGroup);
 }
 
-AudioSource::AudioSource(const AudioSource& other)
-    : Component(other), clip(other.clip), volume(other.volume), pitch(other.pitch), loop(other.loop),
-      mute(other.mute), playOnAwake(other.playOnAwake), spatialBlend(other.spatialBlend),
-      priority(other.priority), outputAudioMixerGroup(other.outputAudioMixerGroup) {}
+AudioSource::AudioSource(const AudioSource& other) : Component(other) {
+    CopySettings(other);
+}
+
+void AudioSource::CopySettings(const AudioSource& other) {
+    clip = other.clip;
+    volume = other.volume;
+    pitch = other.pitch;
+    loop = other.loop;
+    mute = other.mute;
+    playOnAwake = other.playOnAwake;
+    spatialBlend = other.spatialBlend;
+    priority = other.priority;
+    outputAudioMixerGroup = other.outputAudioMixerGroup;
+}
+
+void AudioSource::ResetTo(const AudioSource& original) {
+    Stop();
+    ReleaseVoice();
+    _module = nullptr;
+    CopySettings(original);
+}
 
 AudioSource::~AudioSource() {
     ReleaseVoice();

@@ -37,6 +37,10 @@ public:
     Ref<AudioMixerGroup> outputAudioMixerGroup;
 
     // Starts the clip from its beginning, restarting it if it plays already.
+    // Silent, with no voice, and the original's settings: what a fresh copy of it would be.
+    // For a source kept to be used again.
+    void ResetTo(const AudioSource& original);
+
     void Play();
     void Stop();
     bool isPlaying() const;
@@ -49,6 +53,7 @@ public:
 
 private:
     friend class AudioModule;
+    void CopySettings(const AudioSource& other);
     void StartPlayback();
     void ReleaseVoice();
 

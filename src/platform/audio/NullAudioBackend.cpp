@@ -1,5 +1,6 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/scene/BlockCache.h"
 
 #include <cmath>
 #include <unordered_map>
@@ -67,7 +68,10 @@ private:
         return it == _voices.end() ? nullptr : &it->second;
     }
 
-    std::unordered_map<Voice, VoiceData> _voices;
+    // A voice comes and goes with every sound; its node is a kept block.
+    std::unordered_map<Voice, VoiceData, std::hash<Voice>, std::equal_to<Voice>,
+                       BlockCache::Allocator<std::pair<const Voice, VoiceData>>>
+        _voices;
     Voice _next = 0;
 };
 

@@ -53,16 +53,17 @@ Json HapticRecord::ToJson() const {
         break;
     case Kind::Pattern:
         j["kind"] = "pattern";
-        j["iosPatternLength"] = pattern.iosPattern.size();
-        j["androidPattern"] = pattern.androidPattern;
-        j["androidAmplitudes"] = pattern.androidAmplitudes;
-        j["androidRepeat"] = pattern.androidRepeat;
-        j["rumblePattern"] = pattern.rumblePattern;
-        j["rumbleLowFrequency"] = pattern.rumbleLowFrequency;
-        j["rumbleHighFrequency"] = pattern.rumbleHighFrequency;
-        j["rumbleRepeat"] = pattern.rumbleRepeat;
-        j["fallback"] = ImpactName(pattern.fallback);
-        j["controller"] = pattern.controller;
+        if (!pattern) break;
+        j["iosPatternLength"] = pattern->iosPattern.size();
+        j["androidPattern"] = pattern->androidPattern;
+        j["androidAmplitudes"] = pattern->androidAmplitudes;
+        j["androidRepeat"] = pattern->androidRepeat;
+        j["rumblePattern"] = pattern->rumblePattern;
+        j["rumbleLowFrequency"] = pattern->rumbleLowFrequency;
+        j["rumbleHighFrequency"] = pattern->rumbleHighFrequency;
+        j["rumbleRepeat"] = pattern->rumbleRepeat;
+        j["fallback"] = ImpactName(pattern->fallback);
+        j["controller"] = pattern->controller;
         break;
     case Kind::Stop:
         j["kind"] = "stop";

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
@@ -71,6 +72,8 @@ struct HapticPattern {
     // amplitudes played on the Android timings. Any asset may be null; nothing repeats.
     static HapticPattern FromAssets(const TextAsset* ios, const WaveFormAsset* android,
                                     const RumbleWaveFormAsset* rumble);
+
+    bool operator==(const HapticPattern&) const = default;
 };
 
 struct HapticRecord {
@@ -81,7 +84,8 @@ struct HapticRecord {
     double time = 0.0;
     double unscaledTime = 0.0;
     HapticImpulse impulse; // Kind::Impulse
-    HapticPattern pattern; // Kind::Pattern
+    // Kind::Pattern: as played, scaled by the strength; records of the same pattern share it.
+    std::shared_ptr<const HapticPattern> pattern;
     int controllersRumbled = 0;
 
     // One line of the event log: {"event": "haptic", "kind": ..., parameters, frame, times}.

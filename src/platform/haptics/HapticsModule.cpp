@@ -65,7 +65,30 @@ HapticsModule::Rumble HapticsModule::RumbleOf(const HapticImpulse& impulse) {
     return r;
 }
 
+std::shared_ptr<const HapticPattern> HapticsModule::Scaled(const HapticPattern& requested) {
+    // Assigned into a kept pattern, so that a repeat of a recent one costs no allocation.
+    _scaled = requested;
+    for (int& a : _scaled.androidAmplitudes)
+        a = static_cast<int>(std::lround(static_cast<float>(a) * _strength));
+    for (float& a : _scaled.rumbleLowFrequency)
+        a *= _strength;
+    for (float& a : _scaled.rumbleHighFrequency)
+        a *= _strength;
+    for (size_t i = 0; i < _recentPatterns.size(); ++i)
+        if (*_recentPatterns[i] == _scaled) {
+            std::rotate(_recentPatterns.begin(), _recentPatterns.begin() + static_cast<std::ptrdiff_t>(i),
+                        _recentPatterns.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return _recentPatterns.front();
+        }
+    if (_recentPatterns.capacity() < RecentPatternLimit) _recentPatterns.reserve(RecentPatternLimit);
+    if (_recentPatterns.size() == RecentPatternLimit) _recentPatterns.pop_back();
+    _recentPatterns.insert(_recentPatterns.begin(), std::make_shared<const HapticPattern>(_scaled));
+    return _recentPatterns.front();
+}
+
 HapticRecord& HapticsModule::Record(HapticRecord::Kind kind) {
+    // The record's storage is taken whole at once: it never grows while the game plays.
+    if (_records.capacity() < RecordLimit) _records.reserve(RecordLimit);
     if (_records.size() >= RecordLimit)
         _records.erase(_records.begin(), _records.begin() + static_cast<std::ptrdiff_t>(RecordLimit / 2));
     HapticRecord& r = _records.emplace_back();
@@ -133,15 +156,9 @@ void HapticsModule::PlayImpulse(const HapticImpulse& impulse) {
 
 void HapticsModule::PlayPattern(const HapticPattern& requested) {
     if (!_enabled) return;
-    HapticPattern pattern = requested;
-    for (int& a : pattern.androidAmplitudes)
-        a = static_cast<int>(std::lround(static_cast<float>(a) * _strength));
-    for (float& a : pattern.rumbleLowFrequency)
-        a *= _strength;
-    for (float& a : pattern.rumbleHighFrequency)
-        a *= _strength;
     HapticRecord& r = Record(HapticRecord::Kind::Pattern);
-    r.pattern = pattern;
+    r.pattern = Scaled(requested);
+    const HapticPattern& pattern = *r.pattern;
 
     size_t n = pattern.rumblePattern.size();
     if (pattern.rumbleLowFrequency.size() != n || pattern.rumbleHighFrequency.size() != n) {

@@ -59,6 +59,8 @@ public:
 
 private:
     HapticRecord& Record(HapticRecord::Kind kind);
+    // The pattern at the current strength, shared with the records of its recent plays.
+    std::shared_ptr<const HapticPattern> Scaled(const HapticPattern& requested);
     void Publish(const HapticRecord& record);
     int RumbleAll(int controller, float low, float high, int milliseconds);
     void StartSegment();
@@ -69,6 +71,9 @@ private:
     bool _enabled = true;
     float _strength = 1.0f;
     std::vector<HapticRecord> _records;
+    static constexpr size_t RecentPatternLimit = 8;
+    std::vector<std::shared_ptr<const HapticPattern>> _recentPatterns; // most recent first
+    HapticPattern _scaled;
     std::vector<std::pair<int, std::function<void(const HapticRecord&)>>> _listeners;
     int _nextListener = 1;
 

@@ -11,6 +11,7 @@
 //
 // A routine does nothing until it is run or awaited. Awaiting another routine runs it to its
 // end inside the awaiting one, on the same segment and handle.
+#include "platform/scene/BlockCache.h"
 #include "platform/scene/Ref.h"
 
 #include <cassert>
@@ -89,6 +90,10 @@ public:
     struct promise_type {
         Detail::RoutineState* state = nullptr;
         Handle parent; // the routine awaiting this one
+
+        // Frames come and go with every delayed call and playback; their blocks are reused.
+        static void* operator new(size_t bytes) { return BlockCache::Take(bytes); }
+        static void operator delete(void* frame, size_t bytes) noexcept { BlockCache::Give(frame, bytes); }
 
         Routine get_return_object() noexcept { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() const noexcept { return {}; }

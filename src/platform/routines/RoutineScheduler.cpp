@@ -1,6 +1,7 @@
 #include "platform/routines/RoutineScheduler.h"
 
 #include "platform/log/EngineLog.h"
+#include "platform/scene/BlockCache.h"
 #include "platform/scene/SceneObject.h"
 
 #include <cassert>
@@ -73,7 +74,7 @@ RoutineHandle RoutineScheduler::Run(Routine routine, Segment segment) {
         h.destroy();
         return {};
     }
-    auto state = std::make_shared<Detail::RoutineState>();
+    auto state = std::allocate_shared<Detail::RoutineState>(BlockCache::Allocator<Detail::RoutineState>());
     state->root = h;
     state->current = h;
     state->scheduler = this;

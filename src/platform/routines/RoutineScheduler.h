@@ -6,11 +6,16 @@
 #include "platform/time/Time.h"
 
 #include <array>
+#include <concepts>
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace Platform {
+
+template <class Fn>
+concept DelayedCallable = std::invocable < std::decay_t<Fn>
+& > &&!std::same_as<std::decay_t<Fn>, std::function<void()>>;
 
 class RoutineScheduler {
 public:
@@ -32,6 +37,13 @@ public:
     RoutineHandle Run(Routine routine, Segment segment = Segment::Update);
     // Calls fn once after `seconds` on the segment's clock (zero: at the next step).
     RoutineHandle CallDelayed(float seconds, std::function<void()> fn, Segment segment = Segment::Update);
+    // The same for any other callable, kept in the routine's frame rather than in a
+    // std::function, which would take a heap block for anything larger than two pointers.
+    template <class Fn>
+    requires DelayedCallable<Fn> RoutineHandle CallDelayed(float seconds, Fn&& fn,
+                                                           Segment segment = Segment::Update) {
+        return Run(DelayedCallOf(seconds, std::decay_t<Fn>(std::forward<Fn>(fn))), segment);
+    }
     void KillAll();
     // Routines started and not yet finished or killed.
     size_t Count() const;
@@ -45,6 +57,10 @@ public:
     double Now(Segment segment) const;
 
 private:
+    template <class Fn> static Routine DelayedCallOf(float seconds, Fn fn) {
+        co_await Wait(seconds);
+        fn();
+    }
     friend class RoutineHandle;
     using StatePtr = std::shared_ptr<Detail::RoutineState>;
 

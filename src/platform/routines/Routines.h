@@ -16,6 +16,11 @@ public:
                                      Segment segment = Segment::Update) {
         return RoutineScheduler::Current().CallDelayed(seconds, std::move(fn), segment);
     }
+    template <class Fn>
+    requires DelayedCallable<Fn>
+    static RoutineHandle CallDelayed(float seconds, Fn&& fn, Segment segment = Segment::Update) {
+        return RoutineScheduler::Current().CallDelayed(seconds, std::forward<Fn>(fn), segment);
+    }
     static void KillAll() { RoutineScheduler::Current().KillAll(); }
 };
 

@@ -24,6 +24,9 @@ public:
     bool IsAlive() const { return _life != nullptr; }
 
     const std::shared_ptr<const int>& lifetime() const { return _life; }
+    // A new lifetime and id, as a fresh copy would have: every Ref to the old ones reads as
+    // empty. For objects that are reused instead of destroyed.
+    void Renew();
 
 protected:
     // Ends the lifetime now (the memory may live on, for example until the end of a raise).

@@ -52,4 +52,10 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void SceneObject::RenewLifetimes() {
+    Renew();
+    for (const auto& c : _components)
+        c->Renew();
+}
+
 } // namespace Platform

@@ -79,6 +79,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    // Renews this object and its components (not its children): for an object taken back
+    // into a pool, which must read as destroyed to whoever held it.
+    void RenewLifetimes();
 
     // Visits this object and its descendants depth first while `fn` returns true; inactive
     // subtrees are skipped unless `includeInactive`.

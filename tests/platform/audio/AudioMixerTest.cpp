@@ -34,6 +34,23 @@ TEST(AudioMixer, FindMatchingGroupsSearchesPathsInHierarchyOrder) {
     EXPECT_TRUE(mixer.FindMatchingGroups("Voice").empty());
 }
 
+TEST(AudioMixer, FirstMatchingGroupIsTheListsFirst) {
+    AudioMixer mixer("Mixer");
+    AudioMixerGroup& master = mixer.AddGroup("Master");
+    AudioMixerGroup& music = mixer.AddGroup("Music", &master);
+    AudioMixerGroup& sfx = mixer.AddGroup("SFX", &master);
+    mixer.AddGroup("Steps", &sfx);
+    mixer.AddGroup("SFXLoud", &music);
+    // A loop of its own beside the tree: never routed through.
+    AudioMixerGroup& a = mixer.AddGroup("LoopA");
+    AudioMixerGroup& b = mixer.AddGroup("LoopB", &a);
+    a.parent = &b;
+    for (const char* sub : {"SFX", "Master/SFX", "Steps", "", "sfx", "Voice", "Loop", "Music/SFXLoud"}) {
+        const std::vector<AudioMixerGroup*> all = mixer.FindMatchingGroups(sub);
+        EXPECT_EQ(mixer.FindFirstMatchingGroup(sub), all.empty() ? nullptr : all.front()) << sub;
+    }
+}
+
 TEST(AudioMixer, GainMultipliesUpTheTreeAndMuteSilencesChildren) {
     AudioMixer mixer;
     AudioMixerGroup& master = mixer.AddGroup("Master");

@@ -6,6 +6,7 @@
 #include "platform/haptics/HapticsModule.h"
 #include "platform/log/EngineLog.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -205,6 +206,40 @@ TEST_F(HapticsTest, ListenersSeeEachCallAsAnEventLine) {
     EXPECT_EQ(lines[1]["kind"], "pattern");
     EXPECT_EQ(lines[1]["iosPatternLength"], p.iosPattern.size());
     EXPECT_EQ(lines[1]["fallback"], "Light");
+}
+
+TEST_F(HapticsTest, RecordsKeepEachPlaysOwnPatternAcrossStrengthsAndTheRecordLimit) {
+    Connect(0);
+    HapticPattern p;
+    p.rumblePattern = p.androidPattern = {40, 60};
+    p.androidAmplitudes = {200, 100};
+    p.rumbleLowFrequency = p.rumbleHighFrequency = {0.8f, 0.4f};
+    HapticPattern other = p;
+    other.androidAmplitudes = {50, 50};
+    const float strengths[] = {1.0f, 0.5f, 1.0f};
+    for (float strength : strengths) {
+        HapticsModule::Get().SetStrength(strength);
+        Haptics::Pattern(p);
+        Haptics::Pattern(other);
+    }
+    const auto& records = Haptics::records();
+    ASSERT_EQ(records.size(), 6u);
+    for (size_t i = 0; i < 3; ++i) {
+        const float s = strengths[i];
+        ASSERT_TRUE(records[2 * i].pattern && records[2 * i + 1].pattern);
+        EXPECT_EQ(records[2 * i].pattern->androidAmplitudes[0], static_cast<int>(std::lround(200 * s))) << i;
+        EXPECT_FLOAT_EQ(records[2 * i].pattern->rumbleLowFrequency[1], 0.4f * s) << i;
+        EXPECT_EQ(records[2 * i + 1].pattern->androidAmplitudes[0], static_cast<int>(std::lround(50 * s)))
+            << i;
+    }
+    // Past the limit the oldest half goes and the newest stay whole.
+    HapticsModule::Get().SetStrength(1.0f);
+    for (size_t i = records.size(); i <= HapticsModule::RecordLimit; ++i)
+        Haptics::Impulse(HapticImpact::Light);
+    Haptics::Pattern(other);
+    EXPECT_LE(records.size(), HapticsModule::RecordLimit);
+    EXPECT_EQ(records.back().kind, HapticRecord::Kind::Pattern);
+    EXPECT_EQ(records.back().pattern->androidAmplitudes, other.androidAmplitudes);
 }
 
 TEST_F(HapticsTest, WaveformAssetsFromContentMakeThePatternTheGamePlays) {

@@ -3,6 +3,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/EngineLog.h"
 
+#include <array>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -387,6 +388,26 @@ TEST_F(RoutinesTest, CallDelayedTiedToAnObjectDoesNotOutliveIt) {
     scene.Destroy(obj);
     engine.Advance(1.0f);
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(RoutinesTest, ADelayedCallsCapturesLiveUntilItRunsOrIsKilled) {
+    // Captures bigger than a std::function keeps inline, and a std::function itself.
+    auto fired = std::make_shared<int>(0), killed = std::make_shared<int>(0),
+         wrapped = std::make_shared<int>(0);
+    const std::array<char, 64> padding{};
+    Routines::CallDelayed(0.5f, [fired, padding] { *fired += 1 + padding[0]; });
+    RoutineHandle cancelled = Routines::CallDelayed(0.5f, [killed, padding] { *killed += 1 + padding[0]; });
+    Routines::CallDelayed(0.5f, std::function<void()>([wrapped] { ++*wrapped; }));
+    Routines::CallDelayed(0.5f, std::function<void()>());
+    EXPECT_EQ(fired.use_count(), 2);
+    cancelled.Kill();
+    EXPECT_EQ(killed.use_count(), 1) << "a killed call lets go of its captures";
+    engine.Advance(1.0f);
+    EXPECT_EQ(*fired, 1);
+    EXPECT_EQ(*wrapped, 1);
+    EXPECT_EQ(*killed, 0);
+    EXPECT_EQ(fired.use_count(), 1) << "a call that has run lets go of its captures";
+    EXPECT_EQ(wrapped.use_count(), 1);
 }
 
 Routine UntilFlag(const bool& flag, int& resumedAt, Engine& engine) {
