@@ -13,16 +13,20 @@ std::vector<std::string> Paths(const std::vector<AudioMixerGroup*>& groups) {
         out.push_back(g->path());
     return out;
 }
+
+// Master with Music and SFX; SFX/Steps added after Music but still listed right after its parent.
+void AddGameTree(AudioMixer& mixer) {
+    AudioMixerGroup& master = mixer.AddGroup("Master");
+    AudioMixerGroup& music = mixer.AddGroup("Music", &master);
+    AudioMixerGroup& sfx = mixer.AddGroup("SFX", &master);
+    mixer.AddGroup("Steps", &sfx);
+    mixer.AddGroup("SFXLoud", &music);
+}
 } // namespace
 
 TEST(AudioMixer, FindMatchingGroupsSearchesPathsInHierarchyOrder) {
     AudioMixer mixer("Mixer");
-    AudioMixerGroup& master = mixer.AddGroup("Master");
-    AudioMixerGroup& music = mixer.AddGroup("Music", &master);
-    AudioMixerGroup& sfx = mixer.AddGroup("SFX", &master);
-    // Added after Music, but a child of SFX: it still comes right after its parent.
-    mixer.AddGroup("Steps", &sfx);
-    mixer.AddGroup("SFXLoud", &music);
+    AddGameTree(mixer);
 
     using L = std::vector<std::string>;
     EXPECT_EQ(Paths(mixer.FindMatchingGroups("SFX")),
@@ -36,11 +40,7 @@ TEST(AudioMixer, FindMatchingGroupsSearchesPathsInHierarchyOrder) {
 
 TEST(AudioMixer, FirstMatchingGroupIsTheListsFirst) {
     AudioMixer mixer("Mixer");
-    AudioMixerGroup& master = mixer.AddGroup("Master");
-    AudioMixerGroup& music = mixer.AddGroup("Music", &master);
-    AudioMixerGroup& sfx = mixer.AddGroup("SFX", &master);
-    mixer.AddGroup("Steps", &sfx);
-    mixer.AddGroup("SFXLoud", &music);
+    AddGameTree(mixer);
     // A loop of its own beside the tree: never routed through.
     AudioMixerGroup& a = mixer.AddGroup("LoopA");
     AudioMixerGroup& b = mixer.AddGroup("LoopB", &a);
