@@ -31,19 +31,27 @@ TEST(SaveOnResult, AKilledProcessKeepsTheLevelItCompleted) {
                      (dir / "data").string(), "--events", events.string(), "--script", script.string()});
     ASSERT_GT(pid, 0);
     WaitFor([&] { return HasLevelResult(events); });
-    // Well after the result (the save writes and renames a file), while the win screen waits
-    // for a tap that never comes.
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Killed once the save is on disk (its flush can take seconds on a busy disk), while the win
+    // screen still waits for a tap that never comes.
+    const fs::path saved = dir / "data" / "data.pv";
+    const bool written = WaitFor(
+        [&] {
+            const auto data = nlohmann::json::parse(ReadAll(saved), nullptr, false);
+            return data.is_object() && data.contains("CurrentLevel") &&
+                   SavedValue(data, "CurrentLevel") == entry + 1;
+        },
+        20.0);
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended by itself before the kill";
     ASSERT_TRUE(HasLevelResult(events)) << ReadAll(events);
+    ASSERT_TRUE(written) << "the completed level was never saved while the win screen waited";
 
     const std::string log = ReadAll(events);
     EXPECT_EQ(log.find("\"name\":\"OnContinue\""), std::string::npos) << "nothing else saved it";
     EXPECT_EQ(log.find("\"name\":\"OnQuit\""), std::string::npos);
-    const auto data = nlohmann::json::parse(ReadAll(dir / "data" / "data.pv"));
+    const auto data = nlohmann::json::parse(ReadAll(saved));
     EXPECT_EQ(SavedValue(data, "CurrentLevel"), entry + 1) << data.dump();
 }
 
