@@ -4,6 +4,9 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace Norvane::Game::Enemy {
 
 namespace {
@@ -17,6 +20,9 @@ constexpr float FirstCheckSeconds = 1.0f;
 // A ragdoll that never comes to rest (a limb wedged in the floor, kicking against the solver) is
 // stopped after this long: lying still looks better than twitching for the rest of the level.
 constexpr float MaxAwakeSeconds = 4.0f;
+// A body this far below where it was let go has fallen off the level: nothing is left for it to
+// land on, and nobody sees it any more.
+constexpr float FallOutDepth = 20.0f;
 } // namespace
 
 void EnemyRagdollActivator::DescribeContent(Platform::TypeBuilder<EnemyRagdollActivator>& t) {
@@ -46,11 +52,19 @@ void EnemyRagdollActivator::OnDisable() {
         c->onDie -= Action<>::Of(this, &EnemyRagdollActivator::Activate);
 }
 
+Platform::Rigidbody* EnemyRagdollActivator::Limb(const Platform::Ref<Platform::Rigidbody>& ref) const {
+    // A carried prop let go of before the death (a broken shield) is no longer part of the body.
+    Platform::Rigidbody* rb = ref.Get();
+    return rb && rb->transform().IsChildOf(transform()) ? rb : nullptr;
+}
+
 void EnemyRagdollActivator::Activate() {
+    _fallOutY = std::numeric_limits<float>::infinity();
     for (const auto& ref : _rigidbodies)
-        if (Platform::Rigidbody* rb = ref.Get()) {
+        if (Platform::Rigidbody* rb = Limb(ref)) {
             rb->SetUseGravity(true);
             rb->SetIsKinematic(false);
+            _fallOutY = std::min(_fallOutY, rb->transform().position().y - FallOutDepth);
         }
     _falling = true;
     _sinceFall = _awakeFor = _stillFor = 0.0f;
@@ -60,12 +74,13 @@ void EnemyRagdollActivator::Activate() {
 // resting against its joint limit on the ground may never do.
 void EnemyRagdollActivator::FixedUpdate() {
     if (!_falling) return;
-    bool awake = false, still = true;
+    bool awake = false, still = true, fellOut = true;
     for (const auto& ref : _rigidbodies) {
-        const Platform::Rigidbody* rb = ref.Get();
+        const Platform::Rigidbody* rb = Limb(ref);
         if (!rb || rb->isKinematic() || rb->IsSleeping()) continue;
         awake = true;
         if (glm::length(rb->velocity()) > RestSpeed) still = false;
+        if (rb->transform().position().y > _fallOutY) fellOut = false;
     }
     const float dt = Platform::Time::fixedDeltaTime();
     _sinceFall += dt;
@@ -76,9 +91,9 @@ void EnemyRagdollActivator::FixedUpdate() {
     }
     _awakeFor += dt;
     _stillFor = still && _sinceFall >= FirstCheckSeconds ? _stillFor + dt : 0.0f;
-    if (_stillFor < RestSeconds && _awakeFor < MaxAwakeSeconds) return;
+    if (_stillFor < RestSeconds && _awakeFor < MaxAwakeSeconds && !fellOut) return;
     for (const auto& ref : _rigidbodies)
-        if (Platform::Rigidbody* rb = ref.Get()) rb->Sleep();
+        if (Platform::Rigidbody* rb = Limb(ref)) rb->Sleep();
     _awakeFor = _stillFor = 0.0f;
 }
 

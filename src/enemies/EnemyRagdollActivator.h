@@ -34,6 +34,8 @@ public:
     const std::vector<Platform::Ref<Platform::Rigidbody>>& rigidbodies() const { return _rigidbodies; }
 
 private:
+    Platform::Rigidbody* Limb(const Platform::Ref<Platform::Rigidbody>& ref) const;
+
     std::vector<Platform::Ref<Platform::Rigidbody>> _rigidbodies;
     std::vector<Platform::Ref<Platform::Collider>> _colliders;
     Platform::Ref<EnemyController> _enemyController;
@@ -41,6 +43,7 @@ private:
     float _sinceFall = 0.0f; // seconds since the limbs were let go
     float _awakeFor = 0.0f;  // seconds since then or since they were last woken
     float _stillFor = 0.0f;  // seconds every awake limb has moved slower than RestSpeed
+    float _fallOutY = 0.0f;  // height below which the body has fallen off the level
 };
 
 } // namespace Norvane::Game::Enemy

@@ -182,6 +182,19 @@ TEST_F(Enemy, AFallenRagdollSleepsOnceItLiesStillAndAPushWakesIt) {
     EXPECT_TRUE(sleeping());
 }
 
+TEST_F(Enemy, ARagdollFallenOffTheLevelSleepsWithoutWaitingToLand) {
+    Place(150.0f); // beyond the ground's edge
+    Rigidbody* hips = Limb("mixamorig:Hips").GetComponent<Rigidbody>();
+    Strike(Limb("mixamorig:Head"), 1.62f);
+    engine.Tick(Engine::TestFrame);
+    Time::SetTimeScale(1.0f);
+    engine.Advance(1.5f);
+    EXPECT_FALSE(hips->IsSleeping()) << "still in sight";
+    engine.Advance(1.5f);
+    EXPECT_TRUE(hips->IsSleeping());
+    EXPECT_LT(hips->position().y, -15.0f);
+}
+
 TEST_F(Enemy, WeightsAndBlastsKillWithoutAHeadShotAndAGoneEnemyIsNotPushed) {
     struct Case {
         const char* what;

@@ -446,6 +446,15 @@ TEST_F(Variants, AShieldedLimbTakesNoDamageUntilTheShieldBreaks) {
         engine.Advance(0.3f);
         Strike(Child(enemy, "mixamorig:Spine1"), {x, 1.2f, 6});
         EXPECT_FLOAT_EQ(Get<EnemyDamageHandler>(enemy).health(), 1.0f) << c.what << ": the next arrow counts";
+
+        // The shield it let go of is no part of the body: it stays where it broke.
+        Kill(enemy);
+        engine.Tick(Engine::TestFrame); // lets the death's slow motion land before it is lifted
+        Time::SetTimeScale(1.0f);
+        const Vector3 held = shield.transform().position();
+        engine.Advance(2.0f);
+        EXPECT_TRUE(Get<Rigidbody>(shield).isKinematic()) << c.what;
+        EXPECT_LT(Distance(shield.transform().position(), held), 0.01f) << c.what;
         s.onDestroy -= Norvane::Action<>::Of(&broke, &Raises::Heard);
     }
 }
