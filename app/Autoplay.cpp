@@ -56,12 +56,18 @@ bool LeadsOn(const SceneObject& object) {
     return false;
 }
 
-// On screen, fully faded in and taking taps: a screen still fading in is left alone.
-bool Shown(const Button& button) {
-    if (!button.isActiveAndEnabled() || !button.IsInteractable()) return false;
+// The first group on each object from `button` up.
+void GroupsAbove(const Button& button, std::vector<const CanvasGroup*>& out) {
+    out.clear();
     for (const Transform* t = &button.transform(); t; t = t->parent())
-        if (const CanvasGroup* g = t->sceneObject().GetComponent<CanvasGroup>())
-            if (g->alpha < 0.99f || !g->blocksRaycasts) return false;
+        if (const CanvasGroup* g = t->sceneObject().GetComponent<CanvasGroup>()) out.push_back(g);
+}
+
+// On screen, fully faded in and taking taps: a screen still fading in is left alone.
+bool Shown(const Button& button, const std::vector<const CanvasGroup*>& groups) {
+    if (!button.isActiveAndEnabled() || !button.IsInteractable()) return false;
+    for (const CanvasGroup* g : groups)
+        if (g->alpha < 0.99f || !g->blocksRaycasts) return false;
     return true;
 }
 
@@ -124,6 +130,8 @@ void Autoplay::Gather(Scene& scene) {
     for (Button* b : scene.FindObjectsOfType<Button>(true))
         if (LeadsOn(b->sceneObject())) _buttons.emplace_back(b);
     _shownSince.assign(_buttons.size(), -1.0);
+    _buttonGroups.resize(_buttons.size());
+    _groupsFor.reset();
     _groups.clear();
     for (TargetGroup* g : scene.FindObjectsOfType<TargetGroup>(true))
         _groups.emplace_back(g);
@@ -164,7 +172,7 @@ void Autoplay::Gather(Scene& scene) {
 
 void Autoplay::Update(Scene& scene, InputModule& input, double now) {
     if (!_gathered) Gather(scene);
-    if (TapButton(input, now)) return;
+    if (TapButton(scene, input, now)) return;
     if (_skill == Skill::Idle) return;
     if (TypeCode(input, now)) return;
     Shoot(input, now);
@@ -198,13 +206,24 @@ bool Autoplay::TypeCode(InputModule& input, double now) {
     return false;
 }
 
-bool Autoplay::TapButton(InputModule& input, double now) {
+bool Autoplay::TapButton(const Scene& scene, InputModule& input, double now) {
+    // A destroyed group bumps the count, so the pointers kept are all alive while it stays.
+    const std::pair<uint64_t, uint64_t> groupsFor{scene.parentChanges(), CanvasGroup::Changes()};
+    if (_groupsFor != groupsFor) {
+        for (size_t i = 0; i < _buttons.size(); ++i)
+            if (const Button* button = _buttons[i].Get())
+                GroupsAbove(*button, _buttonGroups[i]);
+            else
+                _buttonGroups[i].clear();
+        _groupsFor = groupsFor;
+    }
     const bool paused = now - _lastButtonTap < ButtonPause;
     for (size_t i = 0; i < _buttons.size(); ++i) {
         const Button* button = _buttons[i].Get();
         // A screen slid away keeps its buttons, off the edge.
-        const std::optional<Vector2> at =
-            button && Shown(*button) ? ScreenPositionOf(button->sceneObject()) : std::nullopt;
+        const std::optional<Vector2> at = button && Shown(*button, _buttonGroups[i])
+                                              ? ScreenPositionOf(button->sceneObject())
+                                              : std::nullopt;
         if (!at) {
             _shownSince[i] = -1.0;
             continue;

@@ -7,12 +7,15 @@
 #include "platform/math/Random.h"
 #include "platform/scene/Ref.h"
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Platform {
 class Button;
+class CanvasGroup;
 class InputModule;
 class Scene;
 class SceneObject;
@@ -95,7 +98,7 @@ private:
         Platform::Ref<Platform::SceneObject> breakable;
     };
     void Gather(Platform::Scene& scene);
-    bool TapButton(Platform::InputModule& input, double now);
+    bool TapButton(const Platform::Scene& scene, Platform::InputModule& input, double now);
     void Shoot(Platform::InputModule& input, double now);
     bool TypeCode(Platform::InputModule& input, double now);
     bool CanFire() const;
@@ -131,6 +134,10 @@ private:
     std::vector<Platform::Ref<Platform::Button>> _buttons;
     // Since when each of `_buttons` has been shown (< 0: not shown).
     std::vector<double> _shownSince;
+    // The canvas groups above each of `_buttons`, nearest first, as of the scene's parent changes
+    // and the groups' count in `_groupsFor`.
+    std::vector<std::vector<const Platform::CanvasGroup*>> _buttonGroups;
+    std::optional<std::pair<uint64_t, uint64_t>> _groupsFor;
     std::vector<Platform::Ref<Norvane::Game::Enemy::TargetGroup>> _groups;
     Platform::Ref<Norvane::Game::Player::PlayerAttack> _attack;
     double _lastButtonTap = -1e9;

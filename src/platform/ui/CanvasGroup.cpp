@@ -12,6 +12,16 @@ void CanvasGroup::DescribeContent(TypeBuilder<CanvasGroup>& t) {
     t.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
+uint64_t& CanvasGroup::Tally::Count() {
+    // Per thread, as every engine's scene lives on one.
+    static thread_local uint64_t count = 1;
+    return count;
+}
+
+uint64_t CanvasGroup::Changes() {
+    return Tally::Count();
+}
+
 namespace {
 // Calls fn on each group that applies to `object`, nearest first, while it returns true.
 template <class Fn> void ForEachGroup(const SceneObject& object, Fn&& fn) {

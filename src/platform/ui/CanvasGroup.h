@@ -6,6 +6,8 @@
 #include "platform/scene/Component.h"
 #include "platform/scene/SceneObject.h"
 
+#include <cstdint>
+
 namespace Platform {
 
 class CanvasGroup : public Component {
@@ -25,6 +27,20 @@ public:
     static float AlphaOf(const SceneObject& object);
     static bool BlocksRaycasts(const SceneObject& object);
     static bool Interactable(const SceneObject& object);
+
+    // Goes up whenever a group is made, copied or destroyed: which groups sit above an object
+    // holds while this and the scene's parentChanges() stay.
+    static uint64_t Changes();
+
+private:
+    struct Tally {
+        Tally() { ++Count(); }
+        Tally(const Tally&) : Tally() {}
+        Tally& operator=(const Tally&) { return *this; }
+        ~Tally() { ++Count(); }
+        static uint64_t& Count();
+    };
+    Tally _tally;
 };
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #include "platform/ui/LayoutGroup.h"
 
 #include "platform/content/FieldCodecs.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 
@@ -24,17 +25,56 @@ void VerticalLayoutGroup::DescribeContent(TypeBuilder<VerticalLayoutGroup>& t) {
 
 LayoutGroup::~LayoutGroup() = default;
 
+bool LayoutGroup::Unchanged() const {
+    if (!_laid || _epoch != RectTransform::LayoutEpoch() ||
+        _parentChanges != sceneObject().scene().parentChanges() || _padding != padding ||
+        _spacing != spacing || _alignment != childAlignment)
+        return false;
+    // Sizes and the set of rectangles are in the epoch; order and activity are not.
+    const std::vector<Transform*>& children = transform().children();
+    if (children.size() != _seen.size()) return false;
+    for (size_t i = 0; i < children.size(); ++i)
+        if (children[i] != _seen[i].first || children[i]->sceneObject().activeSelf() != _seen[i].second)
+            return false;
+    return true;
+}
+
+void LayoutGroup::Remember() {
+    _seen.clear();
+    for (const Transform* child : transform().children())
+        _seen.emplace_back(child, child->sceneObject().activeSelf());
+    _epoch = RectTransform::LayoutEpoch();
+    _parentChanges = sceneObject().scene().parentChanges();
+    _padding = padding;
+    _spacing = spacing;
+    _alignment = childAlignment;
+    _laid = true;
+}
+
 void LayoutGroup::Apply() {
-    const RectTransform* own = GetComponent<RectTransform>();
-    if (!own) return;
-    std::vector<RectTransform*>& children = _children;
-    children.clear();
+    if (!Unchanged()) {
+        _laid = false;
+        _placed.clear();
+        const RectTransform* own = GetComponent<RectTransform>();
+        if (!own) return;
+        Place(*own);
+        Remember();
+    }
+    for (auto& [r, at] : _placed) {
+        const Vector3& p = r->transform().localPosition();
+        if (p.x != at.x || p.y != at.y) r->transform().SetLocalPosition({at.x, at.y, p.z});
+    }
+}
+
+void LayoutGroup::Place(const RectTransform& own) {
+    std::vector<std::pair<RectTransform*, Vector2>>& children = _placed;
     for (Transform* child : transform().children())
         if (child->sceneObject().activeSelf())
-            if (auto* r = child->sceneObject().GetComponent<RectTransform>()) children.push_back(r);
+            if (auto* r = child->sceneObject().GetComponent<RectTransform>())
+                children.emplace_back(r, Vector2(0.0f));
     if (children.empty()) return;
 
-    const Rect area = own->rect();
+    const Rect area = own.rect();
     const float left = area.x + padding.x;
     const float right = area.x + area.width - padding.y;
     const float top = area.y + area.height - padding.z;
@@ -44,7 +84,7 @@ void LayoutGroup::Apply() {
 
     // The length of the line along the axis.
     float length = spacing * static_cast<float>(children.size() - 1);
-    for (const RectTransform* r : children)
+    for (const auto& [r, at] : children)
         length += _horizontal ? r->width() : r->height();
 
     float cursor;
@@ -53,10 +93,9 @@ void LayoutGroup::Apply() {
     else
         cursor = row == 0 ? top : row == 1 ? (top + bottom + length) * 0.5f : bottom + length;
 
-    for (RectTransform* r : children) {
+    for (auto& [r, at] : children) {
         const Vector2 size = r->size();
         const Vector2 pivot = r->pivot();
-        Vector2 at;
         if (_horizontal) {
             at.x = cursor + pivot.x * size.x;
             const float y = row == 0 ? top - size.y : row == 1 ? (top + bottom - size.y) * 0.5f : bottom;
@@ -70,8 +109,6 @@ void LayoutGroup::Apply() {
             at.y = cursor - size.y + pivot.y * size.y;
             cursor -= size.y + spacing;
         }
-        const Vector3& p = r->transform().localPosition();
-        if (p.x != at.x || p.y != at.y) r->transform().SetLocalPosition({at.x, at.y, p.z});
     }
 }
 

@@ -2,12 +2,15 @@
 // Lines up the active child rectangles of its object along one axis, in child order, keeping
 // their sizes: the row of buttons a pop-up builds at run time, for example. Laid out every
 // frame after Update (and by Apply), so children added during the frame are placed before
-// it is drawn.
+// it is drawn; a frame in which nothing the line depends on changed only puts back a child
+// moved from its place.
 #include "platform/content/ContentType.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/ui/TextLayout.h"
 
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -33,10 +36,23 @@ protected:
     explicit LayoutGroup(bool horizontal) : _horizontal(horizontal) {}
 
 private:
+    // What the last layout read: the line stays while all of it does.
+    bool Unchanged() const;
+    void Remember();
+    // Works out where each active child rectangle goes, into `_placed`.
+    void Place(const RectTransform& own);
+
     bool _horizontal;
-    // Apply's list of the children it places, kept for its room: a layout every frame
-    // allocates nothing.
-    std::vector<RectTransform*> _children;
+    // The children placed and where, in child order.
+    std::vector<std::pair<RectTransform*, Vector2>> _placed;
+    // Every child as the last layout found it, with whether it was active.
+    std::vector<std::pair<const Transform*, bool>> _seen;
+    bool _laid = false;
+    uint64_t _epoch = 0;
+    uint64_t _parentChanges = 0;
+    Vector4 _padding{0.0f};
+    float _spacing = 0.0f;
+    TextAnchor _alignment = TextAnchor::UpperLeft;
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {

@@ -91,6 +91,10 @@ public:
     // against its parent's rectangle then.
     void Awake() override;
 
+    // Goes up whenever a rectangle anywhere changes its anchors, size or pivot, or is made or
+    // gone: every size holds while this and the scene's parentChanges() stay.
+    static uint64_t LayoutEpoch() { return Epoch(); }
+
 private:
     // Sizes and parent rectangles are cached: a HUD is laid out every frame and rarely changes.
     // A cache holds while no rectangle anywhere has changed its anchors, size or pivot, none

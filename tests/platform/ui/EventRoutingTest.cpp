@@ -237,3 +237,34 @@ TEST(EventRoutingTest, WorldCanvasesSitInTheSceneAndTakeRaysBehindTheScreen) {
 }
 
 } // namespace
+
+namespace {
+
+// Callers keep the groups above an object while the count stays, so every way a group comes
+// or goes must move it.
+TEST(EventRoutingTest, TheGroupCountMovesWithEveryGroupMadeCopiedOrDestroyed) {
+    Engine engine;
+    Scene& scene = engine.scene();
+    SceneObject& screen = scene.CreateObject("Screen");
+    SceneObject& button = scene.CreateObject("Button", &screen.transform());
+    uint64_t count = CanvasGroup::Changes();
+    auto moved = [&] {
+        const uint64_t now = CanvasGroup::Changes();
+        const bool changed = now != count;
+        count = now;
+        return changed;
+    };
+    CanvasGroup& group = screen.AddComponent<CanvasGroup>();
+    EXPECT_TRUE(moved()) << "added";
+    button.transform().SetParent(nullptr);
+    EXPECT_FALSE(moved()) << "a parent change is the scene's to count";
+    SceneObject& copy = scene.Instantiate(screen);
+    EXPECT_TRUE(moved()) << "copied";
+    scene.Destroy(group);
+    engine.AdvanceFrames(1);
+    EXPECT_TRUE(moved()) << "component destroyed";
+    scene.DestroyImmediate(copy);
+    EXPECT_TRUE(moved()) << "its object destroyed";
+}
+
+} // namespace

@@ -212,4 +212,79 @@ TEST(LayoutTest, LayoutGroupsLineUpTheActiveChildren) {
     }
 }
 
+struct ChangeCase {
+    const char* name;
+    void (*change)(Scene&, RectTransform& parent, RectTransform& a, RectTransform& b);
+    // Bottom-left corners of A and B after the next frame's layout.
+    Vector2 a, b;
+};
+
+TEST(LayoutTest, LayoutGroupsFollowWhatChangesAfterTheyLaidOut) {
+    // The row from the top left above: A at (-195, 45), B at (-85, 55) before each change.
+    const ChangeCase cases[] = {
+        {"children reordered",
+         [](Scene&, RectTransform&, RectTransform&, RectTransform& b) { b.transform().SetAsFirstSibling(); },
+         {-125, 45},
+         {-195, 55}},
+        {"a child switched off",
+         [](Scene&, RectTransform&, RectTransform& a, RectTransform&) { a.sceneObject().SetActive(false); },
+         {-195, 45},
+         {-195, 55}},
+        {"a child resized",
+         [](Scene&, RectTransform&, RectTransform& a, RectTransform&) {
+             a.SetSizeDelta({200, 50});
+         },
+         {-195, 45},
+         {15, 55}},
+        {"the group resized",
+         [](Scene&, RectTransform& parent, RectTransform&, RectTransform&) {
+             parent.SetSizeDelta({600, 200});
+         },
+         {-295, 45},
+         {-185, 55}},
+        {"the spacing changed",
+         [](Scene&, RectTransform& parent, RectTransform&, RectTransform&) {
+             parent.sceneObject().GetComponent<LayoutGroup>()->spacing = 30.0f;
+         },
+         {-195, 45},
+         {-65, 55}},
+        {"a child moved away",
+         [](Scene&, RectTransform&, RectTransform& a, RectTransform&) {
+             a.transform().SetLocalPosition({300, 300, 0});
+         },
+         {-195, 45},
+         {-85, 55}},
+        {"a child added in front",
+         [](Scene& scene, RectTransform& parent, RectTransform&, RectTransform&) {
+             Element(scene, "C", &parent.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {20, 20})
+                 .transform()
+                 .SetAsFirstSibling();
+         },
+         {-165, 45},
+         {-55, 55}},
+        {"a child taken out",
+         [](Scene&, RectTransform&, RectTransform& a, RectTransform&) {
+             a.transform().SetParent(nullptr, false);
+         },
+         {-195, 45},
+         {-195, 55}},
+    };
+    for (const ChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        auto& parent = Element(engine.scene(), "Row", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 200});
+        auto& group = parent.sceneObject().AddComponent<HorizontalLayoutGroup>();
+        group.padding = Vector4(5.0f);
+        group.spacing = 10.0f;
+        auto& a = Element(engine.scene(), "A", &parent.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50});
+        auto& b = Element(engine.scene(), "B", &parent.transform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {60, 40},
+                          {0, 0}, {0, 1});
+        engine.AdvanceFrames(2);
+        c.change(engine.scene(), parent, a, b);
+        engine.AdvanceFrames(1);
+        ExpectNear(Vector2(a.GetWorldCorners()[0]), c.a);
+        ExpectNear(Vector2(b.GetWorldCorners()[0]), c.b);
+    }
+}
+
 } // namespace
