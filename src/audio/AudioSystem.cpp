@@ -45,12 +45,7 @@ Platform::Routine AudioSystem::PlayAudioDataRoutine(Ref<AudioSystem> self, Ref<A
     if (!source || audioData->isLoop) co_return;
     const Ref<AudioSource> played(source);
     co_await SourcePool::WhenPlayed(played);
-    if (AudioSource* s = played.Get()) {
-        if (self)
-            self->_audioSources.Return(*s);
-        else
-            s->sceneObject().scene().Destroy(s->sceneObject());
-    }
+    if (AudioSource* s = played.Get()) SourcePool::Release(self ? &self->_audioSources : nullptr, *s);
 }
 
 void AudioSystem::StopAudioData(AudioData& audioData, int element) {

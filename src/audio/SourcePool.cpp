@@ -161,6 +161,13 @@ void SourcePool::Return(AudioSource& source) {
     Retire(source, original);
 }
 
+void SourcePool::Release(SourcePool* pool, AudioSource& source) {
+    if (pool)
+        pool->Return(source);
+    else
+        source.sceneObject().scene().Destroy(source.sceneObject());
+}
+
 void SourcePool::Retire(AudioSource& source, const Ref<AudioSource>& originalRef) {
     const AudioSource* original = originalRef.Get();
     Platform::SceneObject& object = source.sceneObject();

@@ -47,7 +47,7 @@ public:
         const std::string& mixerChannel;
     };
     // Starts a playback with a fresh volume (and pitch) draw. A dedicated source is made and
-    // routed on the clip's first play. Returns the temporary source, which the caller destroys
+    // routed on the clip's first play. Returns the temporary source, which the caller releases
     // once its clip has played; null for a dedicated source or when none could be made.
     Platform::AudioSource* Start(const Platform::Ref<Platform::AudioSource>& sourceTemplate,
                                  const Platform::Ref<Platform::AudioMixer>& mixer, const Playback& playback);
@@ -59,6 +59,8 @@ public:
     // every holder, and a later sound from the same template plays on it, set up as a fresh
     // copy would be. A source this pool did not lend is destroyed.
     void Return(Platform::AudioSource& source);
+    // Returns a played temporary source to `pool`, or destroys it when its pool is gone.
+    static void Release(SourcePool* pool, Platform::AudioSource& source);
     size_t spareCount() const;
 
     // The clip's dedicated source if it still exists.

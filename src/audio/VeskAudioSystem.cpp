@@ -59,12 +59,7 @@ Platform::Routine VeskAudioSystem::PlayAudioDataRoutine(Ref<VeskAudioSystem> sel
     if (!source || audioData->isLoop) co_return;
     const Ref<AudioSource> played(source);
     co_await SourcePool::WhenPlayed(played);
-    if (AudioSource* s = played.Get()) {
-        if (self)
-            self->_pool.Return(*s);
-        else
-            s->sceneObject().scene().Destroy(s->sceneObject());
-    }
+    if (AudioSource* s = played.Get()) SourcePool::Release(self ? &self->_pool : nullptr, *s);
 }
 
 void VeskAudioSystem::StopAudioData(VeskAudioData& audioData, int element) {
